@@ -1,0 +1,66 @@
+// The single-instance window registry and the program's list of windows by name.
+#include "app/window_registry.h"
+
+#include <QApplication>
+
+namespace app {
+
+WindowRegistry& WindowRegistry::Instance() {
+    static WindowRegistry registry;
+    return registry;
+}
+
+void WindowRegistry::Register(const QString& name, WindowFactory factory) {
+    factories_.insert(name, std::move(factory));
+}
+
+bool WindowRegistry::Has(const QString& name) const { return factories_.contains(name); }
+
+QWidget* WindowRegistry::Find(const QString& name) const {
+    const auto it = open_.constFind(name);
+    return it == open_.constEnd() ? nullptr : it->data();
+}
+
+QWidget* WindowRegistry::Open(const QString& name) {
+    if (QWidget* open = Find(name)) {
+        if (open->isMinimized())
+            open->showNormal();
+        else
+            open->show();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    const auto factory = factories_.constFind(name);
+    if (factory == factories_.constEnd())
+        return nullptr;
+    QWidget* window = (*factory)();
+    if (window == nullptr)
+        return nullptr;
+    // Closing a window destroys it: reopening shows the designed defaults again.
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    open_.insert(name, window);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void WindowRegistry::CloseAll() {
+    const auto windows = open_;
+    open_.clear();
+    // deleteLater: the exit command runs inside a handler of one of these windows.
+    for (const QPointer<QWidget>& window : windows) {
+        if (window) {
+            window->hide();
+            window->deleteLater();
+        }
+    }
+}
+
+void QuitApplication() {
+    WindowRegistry::Instance().CloseAll();
+    QCoreApplication::quit();
+}
+
+} // namespace app

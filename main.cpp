@@ -1,0 +1,21 @@
+// Vantrel: survey calculations for metro construction. Starts with the splash; a click on it
+// opens the main window, whose menu opens the tool windows.
+#include "app/main_window.h"
+#include "app/window_registry.h"
+#include "platform/fonts.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QApplication::setWindowIcon(app::AppIcon());
+    platform::InstallDefaultFont();
+
+    app::RegisterWindows();
+    app::WindowRegistry::Instance().Open(QStringLiteral("my"));
+    const int code = QApplication::exec();
+    app::WindowRegistry::Instance().CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return code;
+}
