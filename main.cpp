@@ -5,12 +5,21 @@
 #include "platform/fonts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setWindowIcon(app::AppIcon());
     platform::InstallDefaultFont();
+
+    // The interface is Chinese throughout, so Qt's own dialogs (file dialogs, message-box
+    // buttons) speak Chinese too, whatever the desktop's language.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
 
     app::RegisterWindows();
     app::WindowRegistry::Instance().Open(QStringLiteral("my"));

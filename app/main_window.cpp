@@ -76,6 +76,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), Lab(nullptr) {
     arial.setBold(true);
     Lab->setFont(arial);
     Lab->setWordWrap(true);
+    Lab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Lab->setAttribute(Qt::WA_TranslucentBackground);
     QPalette orange = Lab->palette();
     orange.setColor(QPalette::WindowText, QColor(255, 128, 0));

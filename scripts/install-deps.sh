@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgtest-dev libbenchmark-dev
     libicu-dev libxlsxwriter-dev libgeographiclib-dev
-    fonts-wqy-zenhei
+    fonts-wqy-zenhei qt6-translations-l10n
     xvfb xauth imagemagick xdg-utils
 )
 

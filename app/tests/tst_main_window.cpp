@@ -53,9 +53,10 @@ private slots:
     void closedWindowReopensWithDefaults();
     void aboutShowsSplashAndClickClosesOnlyIt();
     void qinghuaShanweiDoesNothing();
-    void closingMainLeavesToolWindows();
     void exitClosesEverything();
     void mainCoversScreen();
+    // Last: it runs the application's event loop to its end.
+    void closingMainLeavesToolWindows();
 };
 
 void TestMainWindow::menusInOrder() {
@@ -196,15 +197,16 @@ void TestMainWindow::qinghuaShanweiDoesNothing() {
 void TestMainWindow::closingMainLeavesToolWindows() {
     QPointer<QWidget> main = app::WindowRegistry::Instance().Open("main");
     Action(main, "zbfs")->trigger();
-    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
     main->close();
     FlushDeletes();
     QVERIFY(main.isNull());
     QCOMPARE(VisibleTopLevels("zszb").size(), 1);
-    QCOMPARE(lastClosed.size(), 0);
-    // The program goes with its last window.
-    VisibleTopLevels("zszb").first()->close();
-    QCOMPARE(lastClosed.size(), 1);
+
+    // The program goes with its last window: the event loop ends once the tool window closes.
+    QWidget* tool = VisibleTopLevels("zszb").first();
+    QTimer::singleShot(0, tool, &QWidget::close);
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 0);
 }
 
 void TestMainWindow::exitClosesEverything() {

@@ -1,0 +1,51 @@
+// automation: the seam through which a test or a script drives the program without a person.
+// Everything runs on the user-interface thread, so plain statics hold the state.
+#include "platform/automation.h"
+
+#include "platform/automation_hooks.h"
+
+#include <QQueue>
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+struct AutomationState {
+    bool headless = false;
+    QQueue<QString> fileAnswers;
+    QStringList messages;
+    QStringList openedDocuments;
+};
+
+AutomationState &State() {
+    static AutomationState state;
+    return state;
+}
+
+} // namespace
+
+void SetHeadless(bool on) { State().headless = on; }
+
+bool IsHeadless() { return State().headless; }
+
+void QueueFileAnswer(const QString &path) { State().fileAnswers.enqueue(path); }
+
+QStringList TakeMessages() { return std::exchange(State().messages, {}); }
+
+QStringList TakeOpenedDocuments() { return std::exchange(State().openedDocuments, {}); }
+
+namespace hooks {
+
+std::optional<QString> TakeQueuedFileAnswer() {
+    if (State().fileAnswers.isEmpty())
+        return std::nullopt;
+    return State().fileAnswers.dequeue();
+}
+
+void RecordMessage(const QString &text) { State().messages.append(text); }
+
+void RecordOpenedDocument(const QString &path) { State().openedDocuments.append(path); }
+
+} // namespace hooks
+} // namespace platform

@@ -1,0 +1,27 @@
+// automation: the seam through which a test or a script drives the program without a person.
+// In headless mode no modal dialog and no outside program is shown; what would have been shown
+// is recorded here for the driver to read back.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Off at start. While on, message boxes are recorded instead of shown, documents are recorded
+// instead of launched, and a file dialog with no queued answer counts as cancelled.
+void SetHeadless(bool on);
+bool IsHeadless();
+
+// The next file dialog returns `path` without being shown ("" = the user cancelled). Answers
+// are used in the order queued, in headless mode and out of it.
+void QueueFileAnswer(const QString &path);
+
+// Texts of the message boxes recorded in headless mode since the last call.
+QStringList TakeMessages();
+
+// Paths of the files that would have opened in the editor or spreadsheet program, recorded in
+// headless mode since the last call.
+QStringList TakeOpenedDocuments();
+
+} // namespace platform

@@ -1,0 +1,28 @@
+// dialogs: the open and save file dialogs. Windows describe their file types the way the old
+// program did ("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*"); the translation to Qt lives here.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// A filter of description|pattern pairs separated by '|' as Qt's name filters: each pair
+// becomes "description (patterns)", pairs joined by ";;". Patterns separated by ';' within a
+// pair are listed with blanks between them. "*.*" means every file, as it did on Windows, so it
+// becomes "*" (on Linux "*.*" would hide files without a dot). Descriptions are kept as they
+// stand; a description without a pattern gets "*"; an empty filter gives "".
+QString TranslateFilter(const QString &filter);
+
+// A modal dialog over `parent`'s window to pick an existing file. Returns its path, or ""
+// when the user cancels. A queued automation answer is returned instead of showing the
+// dialog; in headless mode with none queued the dialog counts as cancelled.
+QString ShowOpenDialog(QWidget *parent, const QString &filter);
+
+// As ShowOpenDialog, to name a file to write. The path is returned as typed: no extension is
+// added and replacing an existing file is not asked about, since every caller saves a report
+// the user has just made and expects it written where they said.
+QString ShowSaveDialog(QWidget *parent, const QString &filter);
+
+} // namespace platform

@@ -1,0 +1,79 @@
+// spreadsheet: worksheets for the desktop's spreadsheet program, written as .xlsx files and
+// opened there, for the windows whose results the user goes on working with in a worksheet.
+#include "platform/spreadsheet.h"
+
+#include "core/numbers.h"
+#include "platform/launch.h"
+#include "platform/messages.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+namespace platform {
+namespace {
+
+std::optional<double> CellNumber(const QString &text) {
+    return core::ParseNumberStrict(text.toStdString());
+}
+
+// Fills the sheet; false at the first cell the library refuses.
+bool WriteCells(lxw_worksheet *sheet, const std::vector<SheetCell> &cells) {
+    for (const SheetCell &cell : cells) {
+        if (cell.text.isEmpty())
+            continue;
+        if (cell.row < 1 || cell.row > LXW_ROW_MAX || cell.column < 1 || cell.column > LXW_COL_MAX)
+            return false;
+        const auto row = static_cast<lxw_row_t>(cell.row - 1);
+        const auto column = static_cast<lxw_col_t>(cell.column - 1);
+        lxw_error error;
+        if (const std::optional<double> number = CellNumber(cell.text))
+            error = worksheet_write_number(sheet, row, column, *number, nullptr);
+        else
+            error =
+                worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(), nullptr);
+        if (error != LXW_NO_ERROR)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsNumberCell(const QString &text) { return CellNumber(text).has_value(); }
+
+bool WriteWorkbook(QWidget *parent, const QString &path, const std::vector<SheetCell> &cells) {
+    const QByteArray fileName = QFile::encodeName(path);
+    bool written = false;
+    if (lxw_workbook *workbook = workbook_new(fileName.constData())) {
+        lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+        if (sheet && WriteCells(sheet, cells)) {
+            // Closing writes the file and frees the workbook whether or not the write succeeds.
+            written = workbook_close(workbook) == LXW_NO_ERROR;
+            if (!written)
+                QFile::remove(path);
+        } else {
+            // Frees the workbook without writing anything.
+            lxw_workbook_free(workbook);
+        }
+    }
+    if (!written)
+        ShowMessage(parent,
+                    QStringLiteral("无法写入工作簿：\n%1").arg(QDir::toNativeSeparators(path)));
+    return written;
+}
+
+bool ShowWorksheet(QWidget *parent, const std::vector<SheetCell> &cells) {
+    const QString folder = PrivateFolder(parent);
+    if (folder.isEmpty())
+        return false;
+    // A new workbook each time, as each command used to open a new one in the spreadsheet
+    // program; the ones before may still be open there.
+    QString path;
+    for (int number = 1; path.isEmpty() || QFile::exists(path); ++number)
+        path = QDir(folder).filePath(QStringLiteral("工作簿%1.xlsx").arg(number));
+    return WriteWorkbook(parent, path, cells) && OpenDocument(parent, path);
+}
+
+} // namespace platform

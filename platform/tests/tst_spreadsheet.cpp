@@ -1,0 +1,152 @@
+// tst_spreadsheet: worksheets written as .xlsx and handed to the spreadsheet program: number
+// texts become number cells, the rest text cells, and failures are told rather than hidden.
+#include "platform/automation.h"
+#include "platform/launch.h"
+#include "platform/spreadsheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::SheetCell;
+
+namespace {
+
+// One part of the .xlsx package, through the unzip program where the machine has one.
+QByteArray PackagePart(const QString &xlsx, const QString &part) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, part});
+    if (!unzip.waitForFinished(10000) || unzip.exitCode() != 0)
+        return QByteArray();
+    return unzip.readAllStandardOutput();
+}
+
+} // namespace
+
+class SpreadsheetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void isNumberCell_data();
+    void isNumberCell();
+    void worksheetWrittenAndOpened();
+    void failuresTold_data();
+    void failuresTold();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void SpreadsheetTest::initTestCase() {
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(dir_.isValid());
+    platform::SetHeadless(true);
+}
+
+void SpreadsheetTest::init() {
+    platform::TakeMessages();
+    platform::TakeOpenedDocuments();
+}
+
+void SpreadsheetTest::cleanupTestCase() {
+    const QString folder = platform::PrivateFolder(nullptr);
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+}
+
+void SpreadsheetTest::isNumberCell_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::newRow("leading blank") << QStringLiteral(" 12.5") << true;
+    QTest::newRow("no digit before the point") << QStringLiteral("-.250") << true;
+    QTest::newRow("trailing zeros") << QStringLiteral("1000.000") << true;
+    QTest::newRow("exponent") << QStringLiteral("1.5E+15") << true;
+    QTest::newRow("integer") << QStringLiteral("42") << true;
+    QTest::newRow("label") << QStringLiteral("A1") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("point alone") << QStringLiteral(".") << false;
+    QTest::newRow("unit after number") << QStringLiteral("12.5m") << false;
+    QTest::newRow("comma") << QStringLiteral("1,5") << false;
+    QTest::newRow("packed angle with marks") << QStringLiteral("30°15′") << false;
+    QTest::newRow("beyond double range") << QStringLiteral("1e999") << false;
+}
+
+void SpreadsheetTest::isNumberCell() {
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QCOMPARE(platform::IsNumberCell(text), number);
+}
+
+void SpreadsheetTest::worksheetWrittenAndOpened() {
+    const std::vector<SheetCell> cells = {
+        {1, 1, QStringLiteral("点名")},  {1, 2, QStringLiteral("X")},
+        {2, 1, QStringLiteral("A1")},    {2, 2, QStringLiteral(" 12.5")},
+        {3, 2, QStringLiteral("-.250")}, {3, 1, QString()},
+        {5, 3, QStringLiteral("高程")},
+    };
+    QVERIFY(platform::ShowWorksheet(nullptr, cells));
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    const QStringList opened = platform::TakeOpenedDocuments();
+    QCOMPARE(opened.size(), 1);
+    const QString xlsx = opened[0];
+    QCOMPARE(QFileInfo(xlsx).absolutePath(),
+             QFileInfo(platform::PrivateFolder(nullptr)).absoluteFilePath());
+    QVERIFY(xlsx.endsWith(QStringLiteral(".xlsx")));
+    QFile file(xlsx);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(4), QByteArray("PK\x03\x04"));
+    file.close();
+
+    // Each command opens a new workbook; the one before may still be open.
+    QVERIFY(platform::ShowWorksheet(nullptr, cells));
+    const QStringList second = platform::TakeOpenedDocuments();
+    QCOMPARE(second.size(), 1);
+    QVERIFY(second[0] != xlsx);
+    QVERIFY(QFile::exists(xlsx));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("no unzip on this machine to look inside the workbook");
+    const QByteArray sheet = PackagePart(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QByteArray strings = PackagePart(xlsx, QStringLiteral("xl/sharedStrings.xml"));
+    QVERIFY2(sheet.contains(R"(<c r="B2"><v>12.5</v></c>)"), sheet.constData());
+    QVERIFY2(sheet.contains(R"(<c r="B3"><v>-0.25</v></c>)"), sheet.constData());
+    QVERIFY2(sheet.contains(R"(<c r="A2" t="s">)"), sheet.constData());
+    QVERIFY2(sheet.contains(R"(<c r="C5" t="s">)"), sheet.constData());
+    QVERIFY2(!sheet.contains(R"(r="A3")"), sheet.constData());
+    QVERIFY(strings.contains(QStringLiteral("<t>点名</t>").toUtf8()));
+    QVERIFY(strings.contains(QStringLiteral("<t>高程</t>").toUtf8()));
+}
+
+void SpreadsheetTest::failuresTold_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("row 0") << QStringLiteral("row0.xlsx") << 0 << 1;
+    QTest::newRow("column beyond the sheet") << QStringLiteral("wide.xlsx") << 1 << 16385;
+    QTest::newRow("folder missing") << QStringLiteral("no such folder/book.xlsx") << 1 << 1;
+}
+
+void SpreadsheetTest::failuresTold() {
+    QFETCH(QString, name);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    const QString path = dir_.filePath(name);
+    const std::vector<SheetCell> cells = {{1, 1, QStringLiteral("点名")},
+                                          {row, column, QStringLiteral("1.5")}};
+    QVERIFY(!platform::WriteWorkbook(nullptr, path, cells));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(platform::TakeMessages(),
+             QStringList{QStringLiteral("无法写入工作簿：\n") + QDir::toNativeSeparators(path)});
+}
+
+QTEST_MAIN(SpreadsheetTest)
+#include "tst_spreadsheet.moc"
