@@ -8,7 +8,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setWindowIcon(app::AppIcon());

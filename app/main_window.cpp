@@ -12,31 +12,36 @@
 namespace {
 
 struct Command {
-    const char* control;
-    const char* caption;
-    const char* window; // window it opens; nullptr for a command that does nothing
+    const char *control;
+    const char *caption;
+    const char *window; // window it opens; nullptr for a command that does nothing
 };
 
 struct Menu {
-    const char* control;
-    const char* caption;
+    const char *control;
+    const char *caption;
     std::initializer_list<Command> commands;
 };
 
 // The menu bar, left to right and top to bottom. "关于" and "退出" are wired separately.
 const Menu kMenus[] = {
-    {"kon", "控制测量",
+    {"kon",
+     "控制测量",
      {{"kzw", "清华山维", nullptr},
       {"shuiw", "水准网平差", "shui"},
       {"dinishui", "dini电子水准数据处理", "dini"}}},
     {"map", "测图工具", {{"pmzbzh", "坐标转换", "zbzh"}, {"jwsj", "经纬仪视距", "sj"}}},
-    {"vmt", "盾构",
+    {"vmt",
+     "盾构",
      {{"dgzt1", "盾构姿态", "dgzt"}, {"dm1", "洞门检测", "dm"}, {"gp1", "管环测量", "sddm"}}},
-    {"xl", "线路",
+    {"xl",
+     "线路",
      {{"yuan1", "圆曲线", "yqx"}, {"hhqx", "综合曲线", "zhqx"}, {"shuqx", "竖曲线", "qxshu"}}},
-    {"nxcl", "联系测量",
+    {"nxcl",
+     "联系测量",
      {{"sjjs", "联系三角形", "nxsj"}, {"dgchi", "吊钢尺", "dgc"}, {"sjgjs", "三角高", "sjg"}}},
-    {"tool", "工具",
+    {"tool",
+     "工具",
      {{"zbfs", "坐标正反算", "zszb"},
       {"jhd", "角度弧度转换", "dmsrad"},
       {"gaosty", "高斯投影", "frmProjection"},
@@ -51,12 +56,12 @@ constexpr int kLabHeight = 248;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), Lab(nullptr) {
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), Lab(nullptr) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Vantrel"));
     setWindowIcon(app::AppIcon());
 
-    auto* surface = new QWidget(this);
+    auto *surface = new QWidget(this);
     surface->setObjectName(QStringLiteral("surface"));
     surface->setAutoFillBackground(true);
     QPalette brown = surface->palette();
@@ -88,12 +93,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), Lab(nullptr) {
 }
 
 void MainWindow::BuildMenu() {
-    auto& registry = app::WindowRegistry::Instance();
-    for (const Menu& menu : kMenus) {
-        QMenu* m = menuBar()->addMenu(QString::fromUtf8(menu.caption));
+    auto &registry = app::WindowRegistry::Instance();
+    for (const Menu &menu : kMenus) {
+        QMenu *m = menuBar()->addMenu(QString::fromUtf8(menu.caption));
         m->setObjectName(QString::fromLatin1(menu.control));
-        for (const Command& command : menu.commands) {
-            QAction* action = m->addAction(QString::fromUtf8(command.caption));
+        for (const Command &command : menu.commands) {
+            QAction *action = m->addAction(QString::fromUtf8(command.caption));
             action->setObjectName(QString::fromLatin1(command.control));
             if (command.window != nullptr) {
                 const QString window = QString::fromLatin1(command.window);
@@ -104,12 +109,12 @@ void MainWindow::BuildMenu() {
             }
         }
     }
-    if (QAction* exit = findChild<QAction*>(QStringLiteral("exit")))
+    if (QAction *exit = findChild<QAction *>(QStringLiteral("exit")))
         connect(exit, &QAction::triggered, this, [] { app::QuitApplication(); });
 }
 
 void MainWindow::PlaceToScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
     // A normal window the size of the screen at its top-left corner, not a maximised one.

@@ -9,13 +9,13 @@ class QLabel;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(QWidget *parent = nullptr);
 
 private:
     void BuildMenu();
     void PlaceToScreen();
 
-    QLabel* Lab;
+    QLabel *Lab;
 };
 
 namespace app {

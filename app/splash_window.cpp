@@ -15,7 +15,7 @@ constexpr int kWidth = 521;
 constexpr int kHeight = 356;
 } // namespace
 
-SplashWindow::SplashWindow(QWidget* parent)
+SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), Label1(new QLabel(this)),
       Label4(new QLabel(this)) {
     setObjectName(QStringLiteral("my"));
@@ -35,8 +35,9 @@ SplashWindow::SplashWindow(QWidget* parent)
     Label1->setPalette(black);
 
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setText(QStringLiteral("本软件是作者出于个人爱好编写的，作者不对因使用本软件而造成的任何"
-                                   "损失承担责任；使用本软件即表示您接受本声明。"));
+    Label4->setText(
+        QStringLiteral("本软件是作者出于个人爱好编写的，作者不对因使用本软件而造成的任何"
+                       "损失承担责任；使用本软件即表示您接受本声明。"));
     Label4->setFont(platform::SongTiFont(12));
     Label4->setWordWrap(true);
     Label4->setGeometry(48, 264, 440, 72);
@@ -51,15 +52,17 @@ SplashWindow::SplashWindow(QWidget* parent)
     Label4->installEventFilter(this);
 }
 
-void SplashWindow::showEvent(QShowEvent* event) {
+void SplashWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+    if (const QScreen *screen =
+            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        move(area.left() + (area.width() - width()) / 2,
+             area.top() + (area.height() - height()) / 2);
     }
 }
 
-bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+bool SplashWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == Label1 || watched == Label4) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -73,7 +76,7 @@ bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void SplashWindow::mouseReleaseEvent(QMouseEvent* event) {
+void SplashWindow::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) {
         QWidget::mouseReleaseEvent(event);
         return;

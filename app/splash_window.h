@@ -9,14 +9,14 @@ class QLabel;
 class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SplashWindow(QWidget* parent = nullptr);
+    explicit SplashWindow(QWidget *parent = nullptr);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
-    QLabel* Label1;
-    QLabel* Label4;
+    QLabel *Label1;
+    QLabel *Label4;
 };

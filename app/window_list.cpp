@@ -7,7 +7,7 @@
 namespace app {
 
 void RegisterWindows() {
-    WindowRegistry& registry = WindowRegistry::Instance();
+    WindowRegistry &registry = WindowRegistry::Instance();
     registry.Register(QStringLiteral("my"), [] { return new SplashWindow; });
     registry.Register(QStringLiteral("main"), [] { return new MainWindow; });
     registry.Register(QStringLiteral("zszb"), [] { return new zszb; });

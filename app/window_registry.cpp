@@ -5,24 +5,24 @@
 
 namespace app {
 
-WindowRegistry& WindowRegistry::Instance() {
+WindowRegistry &WindowRegistry::Instance() {
     static WindowRegistry registry;
     return registry;
 }
 
-void WindowRegistry::Register(const QString& name, WindowFactory factory) {
+void WindowRegistry::Register(const QString &name, WindowFactory factory) {
     factories_.insert(name, std::move(factory));
 }
 
-bool WindowRegistry::Has(const QString& name) const { return factories_.contains(name); }
+bool WindowRegistry::Has(const QString &name) const { return factories_.contains(name); }
 
-QWidget* WindowRegistry::Find(const QString& name) const {
+QWidget *WindowRegistry::Find(const QString &name) const {
     const auto it = open_.constFind(name);
     return it == open_.constEnd() ? nullptr : it->data();
 }
 
-QWidget* WindowRegistry::Open(const QString& name) {
-    if (QWidget* open = Find(name)) {
+QWidget *WindowRegistry::Open(const QString &name) {
+    if (QWidget *open = Find(name)) {
         if (open->isMinimized())
             open->showNormal();
         else
@@ -34,7 +34,7 @@ QWidget* WindowRegistry::Open(const QString& name) {
     const auto factory = factories_.constFind(name);
     if (factory == factories_.constEnd())
         return nullptr;
-    QWidget* window = (*factory)();
+    QWidget *window = (*factory)();
     if (window == nullptr)
         return nullptr;
     // Closing a window destroys it: reopening shows the designed defaults again.
@@ -50,7 +50,7 @@ void WindowRegistry::CloseAll() {
     const auto windows = open_;
     open_.clear();
     // deleteLater: the exit command runs inside a handler of one of these windows.
-    for (const QPointer<QWidget>& window : windows) {
+    for (const QPointer<QWidget> &window : windows) {
         if (window) {
             window->hide();
             window->deleteLater();

@@ -11,24 +11,24 @@
 
 namespace app {
 
-using WindowFactory = std::function<QWidget*()>;
+using WindowFactory = std::function<QWidget *()>;
 
 class WindowRegistry {
 public:
-    static WindowRegistry& Instance();
+    static WindowRegistry &Instance();
 
     // Makes `name` openable. A name without a factory opens nothing (a menu command whose
     // window is not there yet does nothing, like "清华山维").
-    void Register(const QString& name, WindowFactory factory);
-    bool Has(const QString& name) const;
+    void Register(const QString &name, WindowFactory factory);
+    bool Has(const QString &name) const;
 
     // Shows the window called `name`: the open one, raised with its contents unchanged, or a
     // new one with its designed defaults. A window made here is deleted when it is closed, so
     // the next Open starts afresh. Returns the window, or nullptr when nothing is registered.
-    QWidget* Open(const QString& name);
+    QWidget *Open(const QString &name);
 
     // The open window called `name`, or nullptr.
-    QWidget* Find(const QString& name) const;
+    QWidget *Find(const QString &name) const;
 
     // Deletes every open window at once without asking any of them (the exit command).
     void CloseAll();

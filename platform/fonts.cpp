@@ -7,12 +7,14 @@
 namespace platform {
 
 namespace {
-const QStringList& SongTiFamilies() {
-    static const QStringList families = {
-        QStringLiteral("SimSun"),          QStringLiteral("宋体"),
-        QStringLiteral("NSimSun"),         QStringLiteral("Noto Serif CJK SC"),
-        QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
-        QStringLiteral("Droid Sans Fallback")};
+const QStringList &SongTiFamilies() {
+    static const QStringList families = {QStringLiteral("SimSun"),
+                                         QStringLiteral("宋体"),
+                                         QStringLiteral("NSimSun"),
+                                         QStringLiteral("Noto Serif CJK SC"),
+                                         QStringLiteral("WenQuanYi Zen Hei"),
+                                         QStringLiteral("Noto Sans CJK SC"),
+                                         QStringLiteral("Droid Sans Fallback")};
     return families;
 }
 } // namespace

@@ -6,12 +6,12 @@
 #include "ui_zszb.h"
 
 namespace {
-std::string BoxText(const QLineEdit* box) { return box->text().toStdString(); }
-QString ToBox(const std::string& text) { return QString::fromStdString(text); }
+std::string BoxText(const QLineEdit *box) { return box->text().toStdString(); }
+QString ToBox(const std::string &text) { return QString::fromStdString(text); }
 const QString kNotFinite = QStringLiteral("数据过大，无法计算，请检查输入");
 } // namespace
 
-zszb::zszb(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::zszb>()) {
+zszb::zszb(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zszb>()) {
     ui->setupUi(this);
     connect(ui->Command1, &QPushButton::clicked, this, &zszb::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &zszb::Command2_Click);

@@ -13,7 +13,7 @@ class zszb;
 class zszb : public QWidget {
     Q_OBJECT
 public:
-    explicit zszb(QWidget* parent = nullptr);
+    explicit zszb(QWidget *parent = nullptr);
     ~zszb() override;
 
 private:

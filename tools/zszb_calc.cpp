@@ -8,8 +8,8 @@
 
 namespace zszb_calc {
 
-std::optional<InverseResult> Inverse(std::string_view X1, std::string_view Y1,
-                                     std::string_view X2, std::string_view Y2) {
+std::optional<InverseResult> Inverse(std::string_view X1, std::string_view Y1, std::string_view X2,
+                                     std::string_view Y2) {
     const double x1 = core::ParseNumber(X1);
     const double y1 = core::ParseNumber(Y1);
     const double x2 = core::ParseNumber(X2);

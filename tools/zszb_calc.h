@@ -26,8 +26,8 @@ struct ForwardResult {
 
 // Azimuth and distance from point 1 to point 2. Empty or non-numeric boxes count as 0.
 // nullopt when a value is too large to give a finite result.
-std::optional<InverseResult> Inverse(std::string_view X1, std::string_view Y1,
-                                     std::string_view X2, std::string_view Y2);
+std::optional<InverseResult> Inverse(std::string_view X1, std::string_view Y1, std::string_view X2,
+                                     std::string_view Y2);
 
 // Coordinate differences from a packed azimuth and a distance.
 std::optional<ForwardResult> Forward(std::string_view azimuth, std::string_view distance);

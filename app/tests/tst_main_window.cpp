@@ -16,16 +16,16 @@ namespace {
 
 void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-QList<QWidget*> VisibleTopLevels(const QString& name) {
-    QList<QWidget*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
+QList<QWidget *> VisibleTopLevels(const QString &name) {
+    QList<QWidget *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == name && w->isVisible())
             found << w;
     return found;
 }
 
-QAction* Action(QWidget* main, const char* name) {
-    return main->findChild<QAction*>(QString::fromLatin1(name));
+QAction *Action(QWidget *main, const char *name) {
+    return main->findChild<QAction *>(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -62,13 +62,14 @@ private slots:
 void TestMainWindow::menusInOrder() {
     MainWindow main;
     QStringList controls, captions;
-    for (QAction* top : main.menuBar()->actions()) {
+    for (QAction *top : main.menuBar()->actions()) {
         QVERIFY(top->menu() != nullptr);
         controls << top->menu()->objectName();
         captions << top->text();
     }
     QCOMPARE(controls, (QStringList{"kon", "map", "vmt", "xl", "nxcl", "tool", "quit"}));
-    QCOMPARE(captions, (QStringList{"控制测量", "测图工具", "盾构", "线路", "联系测量", "工具", "退出"}));
+    QCOMPARE(captions,
+             (QStringList{"控制测量", "测图工具", "盾构", "线路", "联系测量", "工具", "退出"}));
     QCOMPARE(main.objectName(), QStringLiteral("main"));
     QCOMPARE(main.windowTitle(), QStringLiteral("Vantrel"));
 }
@@ -88,7 +89,8 @@ void TestMainWindow::commands_data() {
     QTest::newRow("nxcl") << "nxcl" << QStringList{"sjjs", "dgchi", "sjgjs"}
                           << QStringList{"联系三角形", "吊钢尺", "三角高"};
     QTest::newRow("tool") << "tool" << QStringList{"zbfs", "jhd", "gaosty", "dhjs", "jhdd"}
-                          << QStringList{"坐标正反算", "角度弧度转换", "高斯投影", "带号计算", "交会定点"};
+                          << QStringList{"坐标正反算", "角度弧度转换", "高斯投影", "带号计算",
+                                         "交会定点"};
     QTest::newRow("quit") << "quit" << QStringList{"about", "exit"} << QStringList{"关于", "退出"};
 }
 
@@ -97,10 +99,10 @@ void TestMainWindow::commands() {
     QFETCH(QStringList, controls);
     QFETCH(QStringList, captions);
     MainWindow main;
-    auto* m = main.findChild<QMenu*>(menu);
+    auto *m = main.findChild<QMenu *>(menu);
     QVERIFY(m != nullptr);
     QStringList gotControls, gotCaptions;
-    for (QAction* a : m->actions()) {
+    for (QAction *a : m->actions()) {
         gotControls << a->objectName();
         gotCaptions << a->text();
     }
@@ -109,28 +111,29 @@ void TestMainWindow::commands() {
 }
 
 void TestMainWindow::startSplashClickOpensMain() {
-    auto& registry = app::WindowRegistry::Instance();
+    auto &registry = app::WindowRegistry::Instance();
     QPointer<QWidget> splash = registry.Open("my");
     QVERIFY(splash);
     QVERIFY(registry.Find("main") == nullptr);
     QCOMPARE(splash->size(), QSize(521, 356));
     QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(splash->palette().color(QPalette::Window), QColor(255, 128, 0));
-    QCOMPARE(splash->findChild<QLabel*>("Label1")->text(), QStringLiteral("感谢您使用Vantrel软件"));
+    QCOMPARE(splash->findChild<QLabel *>("Label1")->text(),
+             QStringLiteral("感谢您使用Vantrel软件"));
 
     QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(10, 10));
     FlushDeletes();
     QVERIFY(splash.isNull());
-    QWidget* main = registry.Find("main");
+    QWidget *main = registry.Find("main");
     QVERIFY(main != nullptr);
     QVERIFY(main->isVisible());
 }
 
 void TestMainWindow::splashLabelsSwallowClicks() {
-    auto& registry = app::WindowRegistry::Instance();
+    auto &registry = app::WindowRegistry::Instance();
     QPointer<QWidget> splash = registry.Open("my");
-    for (const char* label : {"Label1", "Label4"}) {
-        QTest::mouseClick(splash->findChild<QLabel*>(label), Qt::LeftButton, {}, QPoint(5, 5));
+    for (const char *label : {"Label1", "Label4"}) {
+        QTest::mouseClick(splash->findChild<QLabel *>(label), Qt::LeftButton, {}, QPoint(5, 5));
         FlushDeletes();
         QVERIFY(splash);
         QVERIFY(registry.Find("main") == nullptr);
@@ -138,28 +141,28 @@ void TestMainWindow::splashLabelsSwallowClicks() {
 }
 
 void TestMainWindow::commandTwiceOpensOneWindowKeepingInput() {
-    QWidget* main = app::WindowRegistry::Instance().Open("main");
+    QWidget *main = app::WindowRegistry::Instance().Open("main");
     Action(main, "zbfs")->trigger();
     QCOMPARE(VisibleTopLevels("zszb").size(), 1);
-    VisibleTopLevels("zszb").first()->findChild<QLineEdit*>("Text1")->setText("3521.118");
+    VisibleTopLevels("zszb").first()->findChild<QLineEdit *>("Text1")->setText("3521.118");
     Action(main, "zbfs")->trigger();
     QCOMPARE(VisibleTopLevels("zszb").size(), 1);
-    QCOMPARE(VisibleTopLevels("zszb").first()->findChild<QLineEdit*>("Text1")->text(),
+    QCOMPARE(VisibleTopLevels("zszb").first()->findChild<QLineEdit *>("Text1")->text(),
              QStringLiteral("3521.118"));
 }
 
 void TestMainWindow::closedWindowReopensWithDefaults() {
-    QWidget* main = app::WindowRegistry::Instance().Open("main");
+    QWidget *main = app::WindowRegistry::Instance().Open("main");
     Action(main, "zbfs")->trigger();
     QPointer<QWidget> first = VisibleTopLevels("zszb").first();
-    first->findChild<QLineEdit*>("Text1")->setText("3521.118");
+    first->findChild<QLineEdit *>("Text1")->setText("3521.118");
     first->close();
     FlushDeletes();
     QVERIFY(first.isNull());
     QCOMPARE(VisibleTopLevels("zszb").size(), 0);
     Action(main, "zbfs")->trigger();
     QCOMPARE(VisibleTopLevels("zszb").size(), 1);
-    QCOMPARE(VisibleTopLevels("zszb").first()->findChild<QLineEdit*>("Text1")->text(), QString());
+    QCOMPARE(VisibleTopLevels("zszb").first()->findChild<QLineEdit *>("Text1")->text(), QString());
 }
 
 void TestMainWindow::aboutShowsSplashAndClickClosesOnlyIt() {
@@ -180,14 +183,14 @@ void TestMainWindow::aboutShowsSplashAndClickClosesOnlyIt() {
 }
 
 void TestMainWindow::qinghuaShanweiDoesNothing() {
-    QWidget* main = app::WindowRegistry::Instance().Open("main");
+    QWidget *main = app::WindowRegistry::Instance().Open("main");
     QWidgetList before;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible())
             before << w;
     Action(main, "kzw")->trigger();
     QWidgetList after;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible())
             after << w;
     QCOMPARE(after, before);
@@ -203,7 +206,7 @@ void TestMainWindow::closingMainLeavesToolWindows() {
     QCOMPARE(VisibleTopLevels("zszb").size(), 1);
 
     // The program goes with its last window: the event loop ends once the tool window closes.
-    QWidget* tool = VisibleTopLevels("zszb").first();
+    QWidget *tool = VisibleTopLevels("zszb").first();
     QTimer::singleShot(0, tool, &QWidget::close);
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
     QCOMPARE(QApplication::exec(), 0);
@@ -227,7 +230,7 @@ void TestMainWindow::mainCoversScreen() {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(main.size(), screen.size());
     QCOMPARE(main.pos(), screen.topLeft());
-    auto* lab = main.findChild<QLabel*>("Lab");
+    auto *lab = main.findChild<QLabel *>("Lab");
     QVERIFY(lab != nullptr);
     QCOMPARE(lab->x(), (screen.width() - lab->width()) / 2);
     QCOMPARE(lab->y() + lab->height(), screen.height() / 2);

@@ -26,19 +26,19 @@ private slots:
     void hugeValuesGiveMessageAndKeepBoxes();
 
 private:
-    static QLineEdit* Box(QWidget& w, const char* name) {
-        auto* box = w.findChild<QLineEdit*>(QString::fromLatin1(name));
+    static QLineEdit *Box(QWidget &w, const char *name) {
+        auto *box = w.findChild<QLineEdit *>(QString::fromLatin1(name));
         if (box == nullptr)
             qFatal("no box %s", name);
         return box;
     }
-    static void Type(QWidget& w, const char* name, const QString& text) {
-        QLineEdit* box = Box(w, name);
+    static void Type(QWidget &w, const char *name, const QString &text) {
+        QLineEdit *box = Box(w, name);
         box->clear();
         QTest::keyClicks(box, text);
     }
-    static void Click(QWidget& w, const char* name) {
-        auto* button = w.findChild<QPushButton*>(QString::fromLatin1(name));
+    static void Click(QWidget &w, const char *name) {
+        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
         QVERIFY(button != nullptr);
         QCOMPARE(button->text(), QStringLiteral("→"));
         QTest::mouseClick(button, Qt::LeftButton);
@@ -52,16 +52,66 @@ void TestZszb::inverse_data() {
     QTest::addColumn<QString>("y2");
     QTest::addColumn<QString>("azimuth");
     QTest::addColumn<QString>("distance");
-    QTest::newRow("north-east 45°") << "1000" << "2000" << "1100" << "2100" << "45.0000" << "141.4214";
-    QTest::newRow("south-west 225°") << "1000" << "2000" << "900" << "1900" << "225.0000" << "141.4214";
-    QTest::newRow("3-4-5 second quadrant") << "0" << "0" << "-3" << "4" << "126.5212" << "5.0000";
-    QTest::newRow("3-4-5 fourth quadrant") << "0" << "0" << "3" << "-4" << "306.5212" << "5.0000";
-    QTest::newRow("identical points") << "500.5" << "700.25" << "500.5" << "700.25" << "0.0000" << "0.0000";
-    QTest::newRow("due south") << "10" << "10" << "4" << "10" << "180.0000" << "6.0000";
-    QTest::newRow("due west") << "10" << "10" << "10" << "3" << "270.0000" << "7.0000";
-    QTest::newRow("due east") << "10" << "10" << "10" << "13" << "90.0000" << "3.0000";
-    QTest::newRow("all empty") << "" << "" << "" << "" << "0.0000" << "0.0000";
-    QTest::newRow("junk after number") << " 3abc" << "0" << "0" << "4" << "126.5212" << "5.0000";
+    QTest::newRow("north-east 45°") << "1000"
+                                    << "2000"
+                                    << "1100"
+                                    << "2100"
+                                    << "45.0000"
+                                    << "141.4214";
+    QTest::newRow("south-west 225°") << "1000"
+                                     << "2000"
+                                     << "900"
+                                     << "1900"
+                                     << "225.0000"
+                                     << "141.4214";
+    QTest::newRow("3-4-5 second quadrant") << "0"
+                                           << "0"
+                                           << "-3"
+                                           << "4"
+                                           << "126.5212"
+                                           << "5.0000";
+    QTest::newRow("3-4-5 fourth quadrant") << "0"
+                                           << "0"
+                                           << "3"
+                                           << "-4"
+                                           << "306.5212"
+                                           << "5.0000";
+    QTest::newRow("identical points") << "500.5"
+                                      << "700.25"
+                                      << "500.5"
+                                      << "700.25"
+                                      << "0.0000"
+                                      << "0.0000";
+    QTest::newRow("due south") << "10"
+                               << "10"
+                               << "4"
+                               << "10"
+                               << "180.0000"
+                               << "6.0000";
+    QTest::newRow("due west") << "10"
+                              << "10"
+                              << "10"
+                              << "3"
+                              << "270.0000"
+                              << "7.0000";
+    QTest::newRow("due east") << "10"
+                              << "10"
+                              << "10"
+                              << "13"
+                              << "90.0000"
+                              << "3.0000";
+    QTest::newRow("all empty") << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "0.0000"
+                               << "0.0000";
+    QTest::newRow("junk after number") << " 3abc"
+                                       << "0"
+                                       << "0"
+                                       << "4"
+                                       << "126.5212"
+                                       << "5.0000";
 }
 
 void TestZszb::inverse() {
@@ -88,12 +138,27 @@ void TestZszb::forward_data() {
     QTest::addColumn<QString>("distance");
     QTest::addColumn<QString>("dX");
     QTest::addColumn<QString>("dY");
-    QTest::newRow("45° line") << "45.0000" << "141.4214" << "100.0000" << "100.0000";
-    QTest::newRow("3-4-5 back") << "126.5212" << "5.0000" << "-3.0000" << "4.0000";
+    QTest::newRow("45° line") << "45.0000"
+                              << "141.4214"
+                              << "100.0000"
+                              << "100.0000";
+    QTest::newRow("3-4-5 back") << "126.5212"
+                                << "5.0000"
+                                << "-3.0000"
+                                << "4.0000";
     // A negative packed angle keeps its sign through the degree conversion: −30°30′.
-    QTest::newRow("negative angle") << "-30.3000" << "100" << "86.1629" << "-50.7538";
-    QTest::newRow("empty boxes") << "" << "" << "0.0000" << "0.0000";
-    QTest::newRow("due north") << "0" << "12.3456" << "12.3456" << "0.0000";
+    QTest::newRow("negative angle") << "-30.3000"
+                                    << "100"
+                                    << "86.1629"
+                                    << "-50.7538";
+    QTest::newRow("empty boxes") << ""
+                                 << ""
+                                 << "0.0000"
+                                 << "0.0000";
+    QTest::newRow("due north") << "0"
+                               << "12.3456"
+                               << "12.3456"
+                               << "0.0000";
 }
 
 void TestZszb::forward() {
@@ -130,7 +195,8 @@ void TestZszb::boxesStartEmpty() {
     zszb w;
     QCOMPARE(w.objectName(), QStringLiteral("zszb"));
     QCOMPARE(w.windowTitle(), QStringLiteral("坐标正算、反算"));
-    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8"})
+    for (const char *name :
+         {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8"})
         QCOMPARE(Box(w, name)->text(), QString());
 }
 
