@@ -116,6 +116,9 @@ void TestMainWindow::startSplashClickOpensMain() {
     QVERIFY(splash);
     QVERIFY(registry.Find("main") == nullptr);
     QCOMPARE(splash->size(), QSize(521, 356));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(splash->pos(),
+             QPoint((screen.width() - 521) / 2, (screen.height() - 356) / 2) + screen.topLeft());
     QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(splash->palette().color(QPalette::Window), QColor(255, 128, 0));
     QCOMPARE(splash->findChild<QLabel *>("Label1")->text(),

@@ -2,6 +2,7 @@
 // sees them: the file written into the program's own folder, and the launch recorded.
 #include "platform/automation.h"
 #include "platform/launch.h"
+#include "platform/tests/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,17 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QByteArray ReadBytes(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<cannot open>");
-    return file.readAll();
-}
-
-} // namespace
 
 class LaunchTest : public QObject {
     Q_OBJECT

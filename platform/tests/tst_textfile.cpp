@@ -1,6 +1,7 @@
 // tst_textfile: the program's text files on disk: code page 936 and CR LF when saving, the
 // encodings accepted when reading, and how lines and fields are cut.
 #include "platform/automation.h"
+#include "platform/tests/file_bytes.h"
 #include "platform/textfile.h"
 
 #include <QFile>
@@ -9,22 +10,6 @@
 #include <QTest>
 
 using platform::TextReader;
-
-namespace {
-
-QByteArray ReadBytes(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<cannot open>");
-    return file.readAll();
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
 
 class TextFileTest : public QObject {
     Q_OBJECT
