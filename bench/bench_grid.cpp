@@ -74,18 +74,23 @@ void BM_FillCellByCell(benchmark::State &state) {
 }
 BENCHMARK(BM_FillCellByCell)->Unit(benchmark::kMillisecond);
 
+// The whole table set between BeginUpdate and EndUpdate, and shown.
+void FillBetweenUpdates(platform::Grid &grid) {
+    grid.BeginUpdate();
+    grid.SetCols(kCols);
+    grid.SetRows(kDataRows + 1);
+    FillCells(grid);
+    grid.EndUpdate();
+    QApplication::processEvents();
+}
+
 // The same between BeginUpdate and EndUpdate.
 void BM_FillBulk(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto grid = ShownGrid();
         state.ResumeTiming();
-        grid->BeginUpdate();
-        grid->SetCols(kCols);
-        grid->SetRows(kDataRows + 1);
-        FillCells(*grid);
-        grid->EndUpdate();
-        QApplication::processEvents();
+        FillBetweenUpdates(*grid);
         state.PauseTiming();
         grid.reset();
         state.ResumeTiming();
@@ -121,12 +126,7 @@ BENCHMARK(BM_FillGrowingRowByRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 std::unique_ptr<platform::Grid> FilledGrid() {
     auto grid = ShownGrid();
-    grid->BeginUpdate();
-    grid->SetCols(kCols);
-    grid->SetRows(kDataRows + 1);
-    FillCells(*grid);
-    grid->EndUpdate();
-    QApplication::processEvents();
+    FillBetweenUpdates(*grid);
     return grid;
 }
 
