@@ -14,8 +14,6 @@ void WindowRegistry::Register(const QString &name, WindowFactory factory) {
     factories_.insert(name, std::move(factory));
 }
 
-bool WindowRegistry::Has(const QString &name) const { return factories_.contains(name); }
-
 QWidget *WindowRegistry::Find(const QString &name) const {
     const auto it = open_.constFind(name);
     return it == open_.constEnd() ? nullptr : it->data();

@@ -20,7 +20,6 @@ public:
     // Makes `name` openable. A name without a factory opens nothing (a menu command whose
     // window is not there yet does nothing, like "清华山维").
     void Register(const QString &name, WindowFactory factory);
-    bool Has(const QString &name) const;
 
     // Shows the window called `name`: the open one, raised with its contents unchanged, or a
     // new one with its designed defaults. A window made here is deleted when it is closed, so

@@ -8,6 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 #include <xlsxwriter.h>
 
@@ -44,23 +48,36 @@ bool WriteCells(lxw_worksheet *sheet, const std::vector<SheetCell> &cells) {
 bool IsNumberCell(const QString &text) { return CellNumber(text).has_value(); }
 
 bool WriteWorkbook(QWidget *parent, const QString &path, const std::vector<SheetCell> &cells) {
-    const QByteArray fileName = QFile::encodeName(path);
+    // The library writes straight to a file name, so it writes to a fresh name beside the target
+    // and the finished workbook then replaces the target in one step: a failed write never costs
+    // the user a workbook already saved under that name.
+    QTemporaryFile partial(
+        QFileInfo(path).absoluteDir().filePath(QStringLiteral(".vantrel-XXXXXX.xlsx")));
     bool written = false;
-    if (lxw_workbook *workbook = workbook_new(fileName.constData())) {
-        lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
-        if (sheet && WriteCells(sheet, cells)) {
-            // Closing writes the file and frees the workbook whether or not the write succeeds.
-            written = workbook_close(workbook) == LXW_NO_ERROR;
-            if (!written)
-                QFile::remove(path);
-        } else {
-            // Frees the workbook without writing anything.
-            lxw_workbook_free(workbook);
+    if (partial.open()) {
+        partial.close();
+        const QByteArray partialName = QFile::encodeName(partial.fileName());
+        if (lxw_workbook *workbook = workbook_new(partialName.constData())) {
+            lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+            if (sheet && WriteCells(sheet, cells)) {
+                // Closing writes the file and frees the workbook whether or not it succeeds.
+                written =
+                    workbook_close(workbook) == LXW_NO_ERROR &&
+                    std::rename(partialName.constData(), QFile::encodeName(path).constData()) == 0;
+            } else {
+                // Frees the workbook without writing anything.
+                lxw_workbook_free(workbook);
+            }
         }
     }
-    if (!written)
+    if (written) {
+        // The reserved name was private to the user; the workbook reads like any saved file.
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    } else {
         ShowMessage(parent,
                     QStringLiteral("无法写入工作簿：\n%1").arg(QDir::toNativeSeparators(path)));
+    }
     return written;
 }
 

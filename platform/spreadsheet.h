@@ -22,11 +22,11 @@ struct SheetCell {
 // into the spreadsheet program. Anything else is kept as text.
 bool IsNumberCell(const QString &text);
 
-// Writes `cells` as the only worksheet of a new workbook at `path`; empty texts leave the cell
-// blank, and a cell given twice keeps its last text. Nothing is written when a cell cannot be
-// (row or column outside the sheet, a text over 32,767 characters), and a file left half-written
-// by a failed write is removed, so `path` should name a file that does not exist yet. A failure
-// is told to the user over `parent`; returns success.
+// Writes `cells` as the only worksheet of a new workbook at `path`, replacing a file of that
+// name; empty texts leave the cell blank, and a cell given twice keeps its last text. All or
+// nothing: when a cell cannot be written (row or column outside the sheet, a text over 32,767
+// characters) or the file cannot, `path` is left as it was. A failure is told to the user over
+// `parent`; returns success.
 bool WriteWorkbook(QWidget *parent, const QString &path, const std::vector<SheetCell> &cells);
 
 // Writes `cells` as a new workbook "工作簿N.xlsx" in PrivateFolder() and opens it in the

@@ -3,6 +3,7 @@
 #include "platform/automation.h"
 #include "platform/launch.h"
 #include "platform/spreadsheet.h"
+#include "platform/tests/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,7 @@ private slots:
     void worksheetWrittenAndOpened();
     void failuresTold_data();
     void failuresTold();
+    void existingWorkbookReplacedOnlyBySuccess();
 
 private:
     QTemporaryDir dir_;
@@ -146,6 +148,27 @@ void SpreadsheetTest::failuresTold() {
     QVERIFY(!QFile::exists(path));
     QCOMPARE(platform::TakeMessages(),
              QStringList{QStringLiteral("无法写入工作簿：\n") + QDir::toNativeSeparators(path)});
+    // Nothing half-written is left beside it either.
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A workbook the user already saved under the chosen name survives a failed write and is
+// replaced by a successful one.
+void SpreadsheetTest::existingWorkbookReplacedOnlyBySuccess() {
+    const QString path = dir_.filePath(QStringLiteral("曲线计算成果表.xlsx"));
+    QVERIFY(WriteBytes(path, "earlier workbook"));
+    const std::vector<SheetCell> bad = {{1, 1, QStringLiteral("点名")},
+                                        {0, 1, QStringLiteral("1.5")}};
+    QVERIFY(!platform::WriteWorkbook(nullptr, path, bad));
+    QCOMPARE(ReadBytes(path), QByteArray("earlier workbook"));
+    QCOMPARE(platform::TakeMessages().size(), 1);
+
+    QVERIFY(platform::WriteWorkbook(nullptr, path, {{1, 1, QStringLiteral("点名")}}));
+    QCOMPARE(ReadBytes(path).left(4), QByteArray("PK\x03\x04"));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("曲线计算成果表.xlsx")});
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    QFile::remove(path);
 }
 
 QTEST_MAIN(SpreadsheetTest)
