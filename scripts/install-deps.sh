@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     libicu-dev libxlsxwriter-dev libgeographiclib-dev
     fonts-wqy-zenhei qt6-translations-l10n
-    xvfb xauth imagemagick xdg-utils locales
+    xvfb xauth imagemagick xdg-utils locales unzip
 )
 
 missing=()

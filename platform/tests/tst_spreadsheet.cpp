@@ -4,30 +4,16 @@
 #include "platform/launch.h"
 #include "platform/spreadsheet.h"
 #include "platform/tests/file_bytes.h"
+#include "platform/tests/xlsx_cells.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 using platform::SheetCell;
-
-namespace {
-
-// One part of the .xlsx package, through the unzip program where the machine has one.
-QByteArray PackagePart(const QString &xlsx, const QString &part) {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, part});
-    if (!unzip.waitForFinished(10000) || unzip.exitCode() != 0)
-        return QByteArray();
-    return unzip.readAllStandardOutput();
-}
-
-} // namespace
 
 class SpreadsheetTest : public QObject {
     Q_OBJECT
@@ -115,10 +101,9 @@ void SpreadsheetTest::worksheetWrittenAndOpened() {
     QVERIFY(second[0] != xlsx);
     QVERIFY(QFile::exists(xlsx));
 
-    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-        QSKIP("no unzip on this machine to look inside the workbook");
-    const QByteArray sheet = PackagePart(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
-    const QByteArray strings = PackagePart(xlsx, QStringLiteral("xl/sharedStrings.xml"));
+    const QByteArray sheet = XlsxPart(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QByteArray strings = XlsxPart(xlsx, QStringLiteral("xl/sharedStrings.xml"));
+    QVERIFY2(!sheet.isEmpty(), "the worksheet part could not be taken out of the package");
     QVERIFY2(sheet.contains(R"(<c r="B2"><v>12.5</v></c>)"), sheet.constData());
     QVERIFY2(sheet.contains(R"(<c r="B3"><v>-0.25</v></c>)"), sheet.constData());
     QVERIFY2(sheet.contains(R"(<c r="A2" t="s">)"), sheet.constData());
@@ -126,6 +111,17 @@ void SpreadsheetTest::worksheetWrittenAndOpened() {
     QVERIFY2(!sheet.contains(R"(r="A3")"), sheet.constData());
     QVERIFY(strings.contains(QStringLiteral("<t>点名</t>").toUtf8()));
     QVERIFY(strings.contains(QStringLiteral("<t>高程</t>").toUtf8()));
+
+    // The same workbook read back cell by cell, as the windows' tests do.
+    bool ok = false;
+    const XlsxCells read = ReadXlsxCells(xlsx, &ok);
+    QVERIFY(ok);
+    const XlsxCells expected = {
+        {{1, 1}, {QStringLiteral("点名"), false}}, {{1, 2}, {QStringLiteral("X"), false}},
+        {{2, 1}, {QStringLiteral("A1"), false}},   {{2, 2}, {QStringLiteral("12.5"), true}},
+        {{3, 2}, {QStringLiteral("-0.25"), true}}, {{5, 3}, {QStringLiteral("高程"), false}},
+    };
+    QVERIFY(read == expected);
 }
 
 void SpreadsheetTest::failuresTold_data() {
