@@ -37,7 +37,8 @@ QStringList NameFilters(const QString &filter) {
     return filters;
 }
 
-QString RunDialog(QWidget *parent, const QString &filter, bool save) {
+QString RunDialog(QWidget *parent, const QString &filter, bool save,
+                  const QString &suggestedName = QString()) {
     if (std::optional<QString> answer = hooks::TakeQueuedFileAnswer())
         return *answer;
     if (IsHeadless())
@@ -54,6 +55,8 @@ QString RunDialog(QWidget *parent, const QString &filter, bool save) {
     const QStringList nameFilters = NameFilters(filter);
     if (!nameFilters.isEmpty())
         dialog.setNameFilters(nameFilters);
+    if (!suggestedName.isEmpty())
+        dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -67,8 +70,8 @@ QString ShowOpenDialog(QWidget *parent, const QString &filter) {
     return RunDialog(parent, filter, false);
 }
 
-QString ShowSaveDialog(QWidget *parent, const QString &filter) {
-    return RunDialog(parent, filter, true);
+QString ShowSaveDialog(QWidget *parent, const QString &filter, const QString &suggestedName) {
+    return RunDialog(parent, filter, true, suggestedName);
 }
 
 } // namespace platform

@@ -22,7 +22,9 @@ QString ShowOpenDialog(QWidget *parent, const QString &filter);
 
 // As ShowOpenDialog, to name a file to write. The path is returned as typed: no extension is
 // added and replacing an existing file is not asked about, since every caller saves a report
-// the user has just made and expects it written where they said.
-QString ShowSaveDialog(QWidget *parent, const QString &filter);
+// the user has just made and expects it written where they said. `suggestedName`, when given,
+// is offered in the name box ("曲线计算成果表.xlsx") for the user to keep or change.
+QString ShowSaveDialog(QWidget *parent, const QString &filter,
+                       const QString &suggestedName = QString());
 
 } // namespace platform

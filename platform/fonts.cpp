@@ -26,6 +26,15 @@ QFont SongTiFont(double pointSize) {
     return font;
 }
 
+QFont ReportFont(const QFont &base) {
+    QFont font = base;
+    font.setFamilies({QStringLiteral("NSimSun"), QStringLiteral("新宋体"), QStringLiteral("SimSun"),
+                      QStringLiteral("WenQuanYi Zen Hei Mono"),
+                      QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("monospace")});
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
 void InstallDefaultFont() { QApplication::setFont(SongTiFont(10)); }
 
 } // namespace platform

@@ -179,6 +179,20 @@ QString TextReader::ReadField() {
     return text_.sliced(start, end - start);
 }
 
+void TextReader::SkipBlankLines() {
+    const qsizetype size = text_.size();
+    if (pos_ > 0 && pos_ < size && text_[pos_ - 1] != u'\n')
+        return;
+    while (pos_ < size) {
+        qsizetype end = pos_;
+        while (end < size && (text_[end] == u' ' || text_[end] == u'\t' || text_[end] == u'\r'))
+            ++end;
+        if (end < size && text_[end] != u'\n')
+            return;
+        pos_ = end < size ? end + 1 : size;
+    }
+}
+
 void TextReader::SkipPastSeparator() {
     const QChar *data = text_.constData();
     const qsizetype size = text_.size();

@@ -59,6 +59,12 @@ public:
     // empty field.
     QString ReadField();
 
+    // At the start of a line, moves past every following line that holds nothing but blanks,
+    // tabs and its line end (an editor's trailing empty line, a gap between records), so a
+    // record reader need not take such a line for an empty field. Within a line it does
+    // nothing: ",," is still an empty field.
+    void SkipBlankLines();
+
 private:
     // Moves past the next comma or line end (or to the end of the text).
     void SkipPastSeparator();

@@ -31,6 +31,8 @@ private slots:
     void decodeText();
     void readField_data();
     void readField();
+    void skipBlankLines_data();
+    void skipBlankLines();
     void readLine_data();
     void readLine();
     void linesThenFields();
@@ -223,6 +225,38 @@ void TextFileTest::readField() {
     QStringList read;
     while (!reader.AtEnd() && read.size() <= fields.size())
         read << reader.ReadField();
+    QCOMPARE(read, fields);
+}
+
+// A record reader that skips blank lines before each field sees only the fields that are there.
+void TextFileTest::skipBlankLines_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("blank lines between and after records")
+        << QByteArray("1,2\r\n\r\n   \r\n\t\r\n3\r\n\r\n") << QStringList{"1", "2", "3"};
+    QTest::newRow("blank lines before the first record")
+        << QByteArray("\r\n \n1\r\n") << QStringList{"1"};
+    QTest::newRow("empty field within a line kept")
+        << QByteArray("1,,3\r\n") << QStringList{"1", "", "3"};
+    QTest::newRow("empty label at the start of a line kept")
+        << QByteArray(",5,6\r\n") << QStringList{"", "5", "6"};
+    QTest::newRow("comma at line end still gives its empty field")
+        << QByteArray("1,\r\n\r\n2") << QStringList{"1", "", "2"};
+    QTest::newRow("nothing but blank lines") << QByteArray(" \r\n\r\n") << QStringList{};
+}
+
+void TextFileTest::skipBlankLines() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, fields);
+    TextReader reader;
+    QVERIFY(reader.Open(nullptr, NewFile(bytes)));
+    QStringList read;
+    for (;;) {
+        reader.SkipBlankLines();
+        if (reader.AtEnd() || read.size() > fields.size())
+            break;
+        read << reader.ReadField();
+    }
     QCOMPARE(read, fields);
 }
 
