@@ -1,0 +1,60 @@
+// dgzt: shield attitude, the centre of the shield head or tail from three reference points.
+#include "tunnel/dgzt.h"
+
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "platform/messages.h"
+#include "platform/textfile.h"
+#include "tunnel/dgzt_calc.h"
+#include "tunnel/report_box.h"
+#include "ui_dgzt.h"
+
+namespace {
+const QString kTextFilter = QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
+}
+
+dgzt::dgzt(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dgzt>()) {
+    ui->setupUi(this);
+    Text2 = {ui->Text2_0, ui->Text2_1, ui->Text2_2, ui->Text2_3, ui->Text2_4,
+             ui->Text2_5, ui->Text2_6, ui->Text2_7, ui->Text2_8};
+    Text3 = {ui->Text3_0, ui->Text3_1, ui->Text3_2};
+    ui->Text1->clear();
+    ui->Text1->setFont(platform::ReportFont(ui->Text1->font()));
+    connect(ui->Command1, &QPushButton::clicked, this, &dgzt::Command1_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &dgzt::Command2_Click);
+    connect(ui->Command3, &QPushButton::clicked, this, &dgzt::Command3_Click);
+    connect(ui->Command4, &QPushButton::clicked, this, &dgzt::Command4_Click);
+}
+
+dgzt::~dgzt() = default;
+
+void dgzt::Command1_Click() {
+    dgzt_calc::Inputs in;
+    for (std::size_t i = 0; i < Text2.size(); ++i)
+        in.Text2[i] = Text2[i]->text().toStdString();
+    for (std::size_t i = 0; i < Text3.size(); ++i)
+        in.Text3[i] = Text3[i]->text().toStdString();
+    in.Text4 = ui->Text4->text().toStdString();
+    const dgzt_calc::Attitude result = dgzt_calc::Compute(in);
+    if (!result.message.empty()) {
+        platform::ShowMessage(this, QString::fromStdString(result.message));
+        return;
+    }
+    tunnel::AppendToReport(ui->Text1, QString::fromStdString(result.block));
+}
+
+void dgzt::Command2_Click() {
+    const QString path = platform::ShowSaveDialog(this, kTextFilter);
+    if (path.isEmpty())
+        return;
+    platform::SaveText(this, path, ui->Text1->toPlainText());
+}
+
+void dgzt::Command3_Click() {
+    for (QLineEdit *box : Text2)
+        box->clear();
+    ui->Text4->clear();
+    ui->Text1->clear();
+}
+
+void dgzt::Command4_Click() { close(); }

@@ -1,0 +1,105 @@
+// dm: centre and radius of a tunnel portal ring from six points surveyed on it.
+#include "tunnel/dm.h"
+
+#include "platform/dialogs.h"
+#include "platform/launch.h"
+#include "platform/messages.h"
+#include "platform/spreadsheet.h"
+#include "platform/textfile.h"
+#include "tunnel/text_field_source.h"
+#include "ui_dm.h"
+
+namespace {
+const QString kTextFilter = QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
+const QString kWorkbookFilter = QStringLiteral("Excel 工作簿（*.xlsx）|*.xlsx");
+
+std::array<std::string, 4> Texts(const std::array<QLineEdit *, 4> &boxes) {
+    std::array<std::string, 4> texts;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        texts[i] = boxes[i]->text().toStdString();
+    return texts;
+}
+} // namespace
+
+dm::dm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dm>()) {
+    ui->setupUi(this);
+    firstBoxes = {ui->Text1_0, ui->Text2_0, ui->Text3_0, ui->Text4_0};
+    secondBoxes = {ui->Text1_1, ui->Text2_1, ui->Text3_1, ui->Text4_1};
+
+    platform::Grid *grid = ui->Grid1;
+    grid->SetFixedCols(0);
+    grid->SetFixedRows(1);
+    grid->SetCols(4);
+    grid->SetRows(8);
+    const std::array<QString, 4> captions = {QStringLiteral("点号"), QStringLiteral("X"),
+                                             QStringLiteral("Y"), QStringLiteral("Z")};
+    for (int col = 0; col < 4; ++col) {
+        grid->SetTextMatrix(0, col, captions[static_cast<std::size_t>(col)]);
+        grid->SetColWidth(col, col == 0 ? 90 : 130);
+    }
+
+    connect(ui->Command1, &QPushButton::clicked, this, &dm::Command1_Click);
+    connect(ui->Command3, &QPushButton::clicked, this, &dm::Command3_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &dm::Command2_Click);
+    connect(ui->Command4, &QPushButton::clicked, this, &dm::Command4_Click);
+}
+
+dm::~dm() = default;
+
+void dm::Command1_Click() {
+    const QString path = platform::ShowOpenDialog(this, kTextFilter);
+    if (path.isEmpty())
+        return;
+    platform::TextReader reader;
+    if (!reader.Open(this, path))
+        return;
+    tunnel::TextFieldSource file(reader);
+    const dm_calc::PortalRead read = dm_calc::ReadPortal(file, points);
+
+    // An empty file changed nothing in the table, so the grid keeps showing what it holds.
+    if (!read.records.empty()) {
+        platform::Grid *grid = ui->Grid1;
+        grid->BeginUpdate();
+        grid->SetRows(static_cast<int>(read.records.size()) + 1);
+        for (std::size_t r = 0; r < read.records.size(); ++r)
+            for (std::size_t c = 0; c < 4; ++c)
+                grid->SetTextMatrix(static_cast<int>(r) + 1, static_cast<int>(c),
+                                    QString::fromStdString(read.records[r][c]));
+        grid->EndUpdate();
+    }
+    if (!read.message.empty())
+        platform::ShowMessage(this, QString::fromStdString(read.message));
+}
+
+void dm::Command3_Click() {
+    const dm_calc::CentresResult result = dm_calc::ComputeCentres(points);
+    if (!result.ok) {
+        platform::ShowMessage(this, QString::fromStdString(result.message));
+        return;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        firstBoxes[i]->setText(QString::fromStdString(result.boxes.first[i]));
+        secondBoxes[i]->setText(QString::fromStdString(result.boxes.second[i]));
+    }
+}
+
+void dm::Command2_Click() {
+    std::vector<dm_calc::Record> grid(static_cast<std::size_t>(ui->Grid1->Rows()));
+    for (std::size_t r = 0; r < grid.size(); ++r)
+        for (std::size_t c = 0; c < 4; ++c)
+            grid[r][c] =
+                ui->Grid1->TextMatrix(static_cast<int>(r), static_cast<int>(c)).toStdString();
+    std::vector<platform::SheetCell> cells;
+    for (const dm_calc::Cell &cell :
+         dm_calc::WorksheetCells(grid, Texts(firstBoxes), Texts(secondBoxes)))
+        cells.push_back({cell.row, cell.column, QString::fromStdString(cell.text)});
+
+    const QString path =
+        platform::ShowSaveDialog(this, kWorkbookFilter, QStringLiteral("洞门中心计算成果.xlsx"));
+    if (path.isEmpty())
+        return;
+    if (platform::WriteWorkbook(this, path, cells))
+        platform::OpenDocument(this, path);
+}
+
+void dm::Command4_Click() { close(); }

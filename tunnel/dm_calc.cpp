@@ -1,0 +1,128 @@
+// dm: centre and radius of a tunnel portal ring, the arithmetic behind the window.
+#include "tunnel/dm_calc.h"
+
+#include "core/numbers.h"
+
+namespace dm_calc {
+namespace {
+
+std::string Trimmed(const std::string &text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::string FewerMessage(int count) {
+    if (count == 0)
+        return "文件中没有读到任何点，点表未改变。";
+    const std::string next = std::to_string(count + 1);
+    const std::string missing = count + 1 == kPoints ? "第6点" : "第" + next + "～6点";
+    return "文件中只有" + std::to_string(count) + "个点，少于6个：" + missing +
+           "仍是先前读入的数值（从未读入时为0），计算会混用不同文件的点，请检查数据文件。";
+}
+
+std::string FailureMessage(const char *points, tunnel::RingFailure failure) {
+    if (failure == tunnel::RingFailure::NotFinite)
+        return std::string("点") + points + "的坐标有误，无法计算洞门中心，请检查数据。";
+    return std::string("点") + points + "共线或重合，无法计算洞门中心，请检查数据。";
+}
+
+std::array<std::string, 4> Boxes(const tunnel::RingFit &fit) {
+    return {core::FormatMask(fit.Xc, kMask), core::FormatMask(fit.Yc, kMask),
+            core::FormatMask(fit.Zc, kMask), core::FormatMask(fit.R, kMask)};
+}
+
+} // namespace
+
+PortalRead ReadPortal(tunnel::FieldSource &file, PointTable &table) {
+    PortalRead read;
+    for (;;) {
+        // Most editors leave an empty line at the end; a gap between records is no record.
+        file.SkipBlankLines();
+        if (file.AtEnd())
+            break;
+        Record record;
+        record[0] = Trimmed(file.ReadField());
+        if (static_cast<int>(read.records.size()) == kPoints) {
+            read.tooMany = true;
+            break;
+        }
+        int fields = 1;
+        for (; fields < 4 && !file.AtEnd(); ++fields)
+            record[static_cast<std::size_t>(fields)] = Trimmed(file.ReadField());
+        if (fields < 4) {
+            read.cutShort = true;
+            break;
+        }
+        tunnel::Point3 &p = table[read.records.size()];
+        p = {core::ParseNumber(record[1]), core::ParseNumber(record[2]),
+             core::ParseNumber(record[3])};
+        read.records.push_back(std::move(record));
+    }
+
+    const int count = static_cast<int>(read.records.size());
+    if (read.tooMany)
+        read.message = "文件中的点多于6个，只读入了前6个点，请检查数据文件。";
+    if (read.cutShort)
+        read.message = "文件最后一个点的记录不完整（每点应有点号、X、Y、Z四项），该点未读入。";
+    if (count < kPoints) {
+        if (!read.message.empty())
+            read.message += "\n";
+        read.message += FewerMessage(count);
+    }
+    return read;
+}
+
+CentresResult ComputeCentres(const PointTable &table) {
+    CentresResult result;
+    const tunnel::RingResult first = tunnel::RingCentre3(table[0], table[2], table[4]);
+    if (!first.fit) {
+        result.message = FailureMessage("1、3、5", first.failure);
+        return result;
+    }
+    const tunnel::RingResult second = tunnel::RingCentre3(table[1], table[3], table[5]);
+    if (!second.fit) {
+        result.message = FailureMessage("2、4、6", second.failure);
+        return result;
+    }
+    result.ok = true;
+    result.boxes = {Boxes(*first.fit), Boxes(*second.fit)};
+    return result;
+}
+
+std::vector<Cell> WorksheetCells(const std::vector<Record> &grid,
+                                 const std::array<std::string, 4> &first,
+                                 const std::array<std::string, 4> &second) {
+    const int n = static_cast<int>(grid.size());
+    std::vector<Cell> cells;
+    cells.push_back({1, 2, "洞门中心计算成果"});
+    cells.push_back({2, 1, "原始数据："});
+    for (int row = 3; row <= n + 2; ++row)
+        for (int column = 1; column <= 4; ++column)
+            cells.push_back(
+                {row, column,
+                 grid[static_cast<std::size_t>(row - 3)][static_cast<std::size_t>(column - 1)]});
+    cells.push_back({n + 3, 1, "135组合洞门中心坐标"});
+    for (int column = 2; column <= 4; ++column)
+        cells.push_back({n + 4, column, first[static_cast<std::size_t>(column - 2)]});
+    cells.push_back({n + 5, 2, first[3]});
+    cells.push_back({n + 5, 1, "圆半径："});
+    cells.push_back({n + 6, 1, "246组合洞门中心坐标"});
+    for (int column = 2; column <= 4; ++column)
+        cells.push_back({n + 7, column, second[static_cast<std::size_t>(column - 2)]});
+    cells.push_back({n + 8, 2, second[3]});
+    cells.push_back({n + 8, 1, "圆半径："});
+    cells.push_back({n + 9, 1, "中心坐标均值："});
+    const auto mean = [&](std::size_t i) {
+        return core::NumberText((core::ParseNumber(first[i]) + core::ParseNumber(second[i])) / 2);
+    };
+    for (int column = 2; column <= 4; ++column)
+        cells.push_back({n + 9, column, mean(static_cast<std::size_t>(column - 2))});
+    cells.push_back({n + 10, 2, mean(3)});
+    cells.push_back({n + 10, 1, "半径均值："});
+    return cells;
+}
+
+} // namespace dm_calc

@@ -1,0 +1,71 @@
+// dm: centre and radius of a tunnel portal ring from six points surveyed on it, the
+// arithmetic behind the window: reading the portal file, the two ring fits, the worksheet.
+// No Qt.
+#pragma once
+
+#include "tunnel/field_source.h"
+#include "tunnel/ring_fit.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dm_calc {
+
+// The mask of the eight result boxes.
+inline constexpr std::string_view kMask = "######0.##0";
+
+inline constexpr int kPoints = 6;
+
+// Points 1..6 at indexes 0..5. The labels are never used, so only X, Y, Z are kept.
+using PointTable = std::array<tunnel::Point3, kPoints>;
+
+// One record as the grid shows it: label, X, Y, Z as typed (surrounding blanks dropped).
+using Record = std::array<std::string, 4>;
+
+struct PortalRead {
+    std::vector<Record> records; // the complete records now in the table, in file order
+    bool tooMany = false;        // a seventh record began; it and the rest were not read
+    bool cutShort = false;       // the file ended inside a record, which was not read
+    std::string message;         // what the user is told about the file; "" when all is well
+};
+
+// Reads portal records (label, X, Y, Z; commas or line ends between fields) into points
+// 1, 2, ... of `table` until the end of the file. Lines with nothing but blanks between records
+// are skipped. The table is not cleared: points beyond the file's keep their values, and the
+// message says so, as a fit that mixes two files' points would otherwise go unnoticed. At most
+// six records are read; a seventh, or a record cut short by the end of the file, stops the
+// reading with a message.
+PortalRead ReadPortal(tunnel::FieldSource &file, PointTable &table);
+
+// The texts of the result boxes: X, Y, Z, R of the ring through points 1, 3, 5 and of the ring
+// through 2, 4, 6, each through kMask.
+struct Centres {
+    std::array<std::string, 4> first;
+    std::array<std::string, 4> second;
+};
+
+struct CentresResult {
+    bool ok = false;
+    Centres boxes;
+    std::string message; // why there are no centres
+};
+
+CentresResult ComputeCentres(const PointTable &table);
+
+// A worksheet cell, row and column from 1.
+struct Cell {
+    int row;
+    int column;
+    std::string text;
+};
+
+// The cells of the portal worksheet. `grid` holds every row of the point grid, header row
+// included (N = grid.size()); `first` and `second` are the texts of the result boxes. The
+// means are taken from those texts, as shown, and written as plain number texts.
+std::vector<Cell> WorksheetCells(const std::vector<Record> &grid,
+                                 const std::array<std::string, 4> &first,
+                                 const std::array<std::string, 4> &second);
+
+} // namespace dm_calc

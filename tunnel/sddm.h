@@ -1,0 +1,25 @@
+// sddm: position of built tunnel rings. Every cross-section of a section file gets one report
+// line with the mean centre and radius of its two three-point ring fits; the report can be saved.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class sddm;
+}
+
+class sddm : public QWidget {
+    Q_OBJECT
+public:
+    explicit sddm(QWidget *parent = nullptr);
+    ~sddm() override;
+
+private:
+    void Command1_Click(); // "打开断面文件": one more block of section lines in Text1
+    void Command2_Click(); // "保存结果": Text1 to a text file
+    void Command4_Click(); // "退   出"
+
+    std::unique_ptr<Ui::sddm> ui;
+};

@@ -1,0 +1,74 @@
+// sddm: position of built tunnel rings, the arithmetic behind the window.
+#include "tunnel/sddm_calc.h"
+
+#include "core/numbers.h"
+
+namespace sddm_calc {
+namespace {
+
+std::string FailureNote(const char *points, tunnel::RingFailure failure) {
+    if (failure == tunnel::RingFailure::NotFinite)
+        return std::string("点") + points + "坐标有误，无法计算";
+    return std::string("点") + points + "共线或重合，无法计算";
+}
+
+} // namespace
+
+std::string ReportHead() {
+    return "        ＝＝＝＝盾构隧道断面结果＝＝＝＝\r\n"
+           "里程     X                Y                Z              R\r\n";
+}
+
+std::string SectionLine(const std::string &label, const std::array<tunnel::Point3, 6> &points) {
+    std::string line = label + "     ";
+    const tunnel::RingResult first = tunnel::RingCentre3(points[0], points[2], points[4]);
+    const tunnel::RingResult second = tunnel::RingCentre3(points[1], points[3], points[5]);
+    if (!first.fit)
+        return line + FailureNote("1、3、5", first.failure) + "\r\n";
+    if (!second.fit)
+        return line + FailureNote("2、4、6", second.failure) + "\r\n";
+    const tunnel::RingFit &a = *first.fit;
+    const tunnel::RingFit &b = *second.fit;
+    line += core::FormatMask((a.Xc + b.Xc) / 2, kMask);
+    line += "       ";
+    line += core::FormatMask((a.Yc + b.Yc) / 2, kMask);
+    line += "       ";
+    line += core::FormatMask((a.Zc + b.Zc) / 2, kMask);
+    line += "       ";
+    line += core::FormatMask((a.R + b.R) / 2, kMask);
+    line += "\r\n";
+    return line;
+}
+
+SectionsRead ReadSections(tunnel::FieldSource &file) {
+    SectionsRead read;
+    while (!file.AtEnd()) {
+        const std::string label = file.ReadLine();
+        if (tunnel::IsBlank(label))
+            continue;
+        std::array<tunnel::Point3, 6> points;
+        bool complete = true;
+        for (tunnel::Point3 &p : points) {
+            std::array<double, 4> fields{};
+            for (double &field : fields) {
+                if (file.AtEnd()) {
+                    complete = false;
+                    break;
+                }
+                field = core::ParseNumber(file.ReadField());
+            }
+            if (!complete)
+                break;
+            p = {fields[1], fields[2], fields[3]};
+        }
+        if (!complete) {
+            read.message = "文件在断面“" + label + "”的中途结束，该断面不完整，未计算。";
+            break;
+        }
+        read.lines += SectionLine(label, points);
+        ++read.sections;
+    }
+    return read;
+}
+
+} // namespace sddm_calc

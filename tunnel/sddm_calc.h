@@ -1,0 +1,36 @@
+// sddm: position of built tunnel rings, the mean centre and radius of every surveyed
+// cross-section of a section file, the arithmetic behind the window. No Qt.
+#pragma once
+
+#include "tunnel/field_source.h"
+#include "tunnel/ring_fit.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace sddm_calc {
+
+// The mask of the four figures of a report line.
+inline constexpr std::string_view kMask = "######0.##0";
+
+// Title and column header that open the block of each file read, CR LF after each.
+std::string ReportHead();
+
+// The report line of one section, CR LF included: the label as read, five blanks, then the
+// means of the two fits (points 1, 3, 5 and 2, 4, 6) X, Y, Z, R through kMask, seven blanks
+// between them. When either fit fails, a short note takes the place of the figures.
+std::string SectionLine(const std::string &label, const std::array<tunnel::Point3, 6> &points);
+
+struct SectionsRead {
+    std::string lines;   // one report line per complete section
+    int sections = 0;    // complete sections read
+    std::string message; // for a file that ends inside a section; "" otherwise
+};
+
+// Reads sections to the end of the file: a label line, then 24 fields, point label, X, Y, Z
+// for points 1 to 6. Blank lines before a label are skipped. A section cut short by the end of
+// the file gets no line; the message names it.
+SectionsRead ReadSections(tunnel::FieldSource &file);
+
+} // namespace sddm_calc

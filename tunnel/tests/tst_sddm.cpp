@@ -1,0 +1,139 @@
+// sddm window: the two-section file, a file read twice, degenerate and broken sections, blank
+// lines, and the saved report.
+#include "platform/automation.h"
+#include "platform/tests/file_bytes.h"
+#include "platform/textfile.h"
+#include "tunnel/sddm.h"
+
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSddm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        platform::SetHeadless(true);
+    }
+    void cleanup() {
+        platform::TakeMessages();
+        platform::TakeOpenedDocuments();
+    }
+
+    void opensEmptyAndReadOnly();
+    void twoSections();
+    void aFileReadTwiceAppendsTwice();
+    void failedFitsAndBlankLines();
+    void fileEndingInsideASection();
+    void cancelledOrUnreadableFileAddsNothing();
+    void saveWritesTheReport();
+
+private:
+    static QPlainTextEdit *Report(QWidget &w) {
+        auto *box = w.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+        if (box == nullptr)
+            qFatal("no Text1");
+        return box;
+    }
+    static void Click(QWidget &w, const char *name, const QString &caption) {
+        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
+        QVERIFY(button != nullptr);
+        QCOMPARE(button->text(), caption);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    static void Open(QWidget &w, const QString &path) {
+        platform::QueueFileAnswer(path);
+        Click(w, "Command1", QStringLiteral("打开断面文件"));
+    }
+    static QString Data(const QString &file) {
+        return QFINDTESTDATA(QStringLiteral("data/") + file);
+    }
+};
+
+namespace {
+const QString kHead =
+    QStringLiteral("        ＝＝＝＝盾构隧道断面结果＝＝＝＝\n"
+                   "里程     X                Y                Z              R\n");
+const QString kK0100 =
+    QStringLiteral("K0+100     1000.000       2000.001       10.000       3.100\n");
+const QString kK0110 =
+    QStringLiteral("K0+110     1000.000       2000.000       10.000       3.100\n");
+} // namespace
+
+void TestSddm::opensEmptyAndReadOnly() {
+    sddm w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("盾构洞门中心计算"));
+    QCOMPARE(Report(w)->toPlainText(), QString());
+    // Scrollable and copyable, but only the program writes it.
+    QVERIFY(Report(w)->isEnabled());
+    QVERIFY(Report(w)->isReadOnly());
+}
+
+void TestSddm::twoSections() {
+    sddm w;
+    Open(w, Data(QStringLiteral("sections.txt")));
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    QCOMPARE(Report(w)->toPlainText(), kHead + kK0100 + kK0110);
+}
+
+void TestSddm::aFileReadTwiceAppendsTwice() {
+    sddm w;
+    Open(w, Data(QStringLiteral("sections.txt")));
+    Open(w, Data(QStringLiteral("sections.txt")));
+    QCOMPARE(Report(w)->toPlainText(), kHead + kK0100 + kK0110 + kHead + kK0100 + kK0110);
+}
+
+void TestSddm::failedFitsAndBlankLines() {
+    sddm w;
+    Open(w, Data(QStringLiteral("sections_mixed.txt")));
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    // The label of the failed section is kept as read, leading blank and Chinese included, and
+    // the section after it is still reported.
+    QCOMPARE(Report(w)->toPlainText(),
+             kHead + kK0100 + QStringLiteral(" K0+120 左线     点1、3、5共线或重合，无法计算\n") +
+                 kK0110);
+}
+
+void TestSddm::fileEndingInsideASection() {
+    sddm w;
+    Open(w, Data(QStringLiteral("sections_cut.txt")));
+    QCOMPARE(Report(w)->toPlainText(), kHead + kK0100);
+    QCOMPARE(platform::TakeMessages(),
+             QStringList{"文件在断面“K0+110”的中途结束，该断面不完整，未计算。"});
+}
+
+void TestSddm::cancelledOrUnreadableFileAddsNothing() {
+    sddm w;
+    Open(w, QString());
+    QCOMPARE(Report(w)->toPlainText(), QString());
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    QTemporaryDir dir;
+    Open(w, dir.filePath(QStringLiteral("没有这个文件.txt")));
+    QCOMPARE(Report(w)->toPlainText(), QString());
+    QCOMPARE(platform::TakeMessages().size(), 1);
+}
+
+void TestSddm::saveWritesTheReport() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("断面.txt"));
+    sddm w;
+    Open(w, Data(QStringLiteral("sections.txt")));
+    platform::QueueFileAnswer(path);
+    Click(w, "Command2", QStringLiteral("保存结果"));
+    QString expected = kHead + kK0100 + kK0110;
+    expected.replace(u'\n', QStringLiteral("\r\n"));
+    const std::optional<QByteArray> bytes =
+        platform::EncodeCp936(expected + QStringLiteral("\r\n"));
+    QVERIFY(bytes.has_value());
+    QCOMPARE(ReadBytes(path), *bytes);
+    // The title in code page 936: ＝ is A3BD.
+    QVERIFY(ReadBytes(path).startsWith(QByteArray("        \xa3\xbd", 10)));
+}
+
+QTEST_MAIN(TestSddm)
+#include "tst_sddm.moc"
