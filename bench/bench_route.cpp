@@ -1,0 +1,66 @@
+// bench_route: how long the transition-curve window takes to fill its stake-out table for a
+// 10 km alignment staked every 0.1 m (100,000 rows), the arithmetic alone and through the window
+// with the grid shown.
+#include "platform/automation.h"
+#include "platform/grid.h"
+#include "route/zhqx.h"
+#include "route/zhqx_calc.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+namespace {
+
+// JD at 9787 puts HZ at 9999.74, so stakes run from 0.1 to 10000: 100,000 of them, almost all
+// on the entry tangent, some on each spiral, the arc and the exit tangent.
+constexpr std::array<const char *, 11> kInputs = {"9787", "5000", "3000", "2000", "45", "10.3000",
+                                                  "60",   "1",    "5",    "0.1",  "0.1"};
+
+void BM_ZhqxTableArithmetic(benchmark::State &state) {
+    zhqx_calc::Boxes boxes;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i] = kInputs[i];
+    for (auto _ : state) {
+        const zhqx_calc::Table table = zhqx_calc::Compute(boxes);
+        if (table.rows.size() != 100000)
+            state.SkipWithError("unexpected number of stakes");
+        benchmark::DoNotOptimize(table.rows.data());
+    }
+}
+BENCHMARK(BM_ZhqxTableArithmetic)->Unit(benchmark::kMillisecond);
+
+// The "计算" button of a shown window until the grid has drawn the table.
+void BM_ZhqxWindowFillsGrid(benchmark::State &state) {
+    zhqx window;
+    window.resize(900, 600);
+    window.show();
+    for (std::size_t i = 0; i < kInputs.size(); ++i)
+        window.findChild<QLineEdit *>(QStringLiteral("Text%1").arg(i + 1))
+            ->setText(QString::fromLatin1(kInputs[i]));
+    auto *compute = window.findChild<QPushButton *>(QStringLiteral("Command1"));
+    auto *grid = window.findChild<platform::Grid *>(QStringLiteral("MSFlexGrid1"));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        compute->click();
+        QApplication::processEvents();
+        if (grid->Rows() != 2 + 100000)
+            state.SkipWithError("unexpected number of rows");
+    }
+}
+BENCHMARK(BM_ZhqxWindowFillsGrid)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    platform::SetHeadless(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,192 @@
+// yqx window: the circular curve's stake-out report typed in, computed, refused and saved the
+// way a surveyor does it, with the worked curve reproduced line by line.
+#include "platform/automation.h"
+#include "platform/tests/file_bytes.h"
+#include "platform/textfile.h"
+#include "route/yqx.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestYqx : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        platform::SetHeadless(true);
+        QVERIFY(dir_.isValid());
+    }
+    void init() { platform::TakeMessages(); }
+
+    void opensWithDefaults();
+    void workedCurve();
+    void refusals_data();
+    void refusals();
+    void saveWritesTheReport();
+    void exitCloses();
+
+private:
+    static QLineEdit *Box(QWidget &w, const QString &name) {
+        auto *box = w.findChild<QLineEdit *>(name);
+        if (box == nullptr)
+            qFatal("no box %s", qPrintable(name));
+        return box;
+    }
+    static void Type(QWidget &w, const QString &name, const QString &text) {
+        QLineEdit *box = Box(w, name);
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+    static void Click(QWidget &w, const char *name, const QString &caption) {
+        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
+        QVERIFY(button != nullptr);
+        QCOMPARE(button->text(), caption);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    static QString Report(QWidget &w) {
+        return w.findChild<QPlainTextEdit *>(QStringLiteral("txtshow"))->toPlainText();
+    }
+    // The worked curve: JD 1000 at (5000, 3000), R 2000, 45°, 10°30′ to the right, offset 5,
+    // stakes every 20 m.
+    static void TypeWorked(QWidget &w) {
+        const QStringList texts = {"1000",    "5000", "3000", "2000", "45",
+                                   "10.3000", "1",    "5",    "20",   ""};
+        for (int i = 0; i < texts.size(); ++i)
+            Type(w, QStringLiteral("Text%1").arg(i + 1), texts[i]);
+    }
+
+    QTemporaryDir dir_;
+};
+
+void TestYqx::opensWithDefaults() {
+    yqx w;
+    QCOMPARE(w.objectName(), QStringLiteral("yqx"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("圆曲线计算"));
+    for (int i = 1; i <= 10; ++i)
+        QCOMPARE(Box(w, QStringLiteral("Text%1").arg(i))->text(),
+                 i == 4 ? QStringLiteral("2000") : QString());
+    QCOMPARE(Report(w), QString());
+}
+
+void TestYqx::workedCurve() {
+    yqx w;
+    w.show();
+    TypeWorked(w);
+    Click(w, "Command1", QStringLiteral("计算"));
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    const QStringList lines = Report(w).split(u'\n');
+
+    const QStringList head = {
+        QStringLiteral("        ＝＝＝＝圆曲线计算成果＝＝＝＝"),
+        QStringLiteral("交点里程1000    X=5000        Y=3000"),
+        QStringLiteral("曲经半径2000     ZY-JD方位=45"),
+        QStringLiteral("偏角=10.3"),
+        QString(),
+        QStringLiteral("里程           X              Y"),
+    };
+    QCOMPARE(lines.mid(0, 6), head);
+
+    // Stakes from ZY = 816.226 every 20 m, then YZ = 1182.745 itself; four lines each.
+    QStringList chainages;
+    for (qsizetype i = 6; i + 3 < lines.size(); i += 4)
+        chainages << lines[i];
+    QStringList expected;
+    for (int k = 0; k <= 18; ++k)
+        expected << QString::number(816.23 + 20 * k, 'f', 2);
+    expected << QStringLiteral("1182.75");
+    QCOMPARE(chainages, expected);
+    QCOMPARE(lines.size(), 6 + 4 * 20 + 1); // the last CR LF leaves an empty last line
+    QCOMPARE(lines.last(), QString());
+
+    QCOMPARE(lines[7], QStringLiteral("中桩       4870.0520       2870.0520"));
+    QCOMPARE(lines[8], QStringLiteral("左边桩     4873.5876       2866.5165"));
+    QCOMPARE(lines[9], QStringLiteral("右边桩     4866.5165       2873.5876"));
+    // YZ lies T from JD along the outgoing tangent.
+    QCOMPARE(lines[6 + 4 * 19 + 1], QStringLiteral("中桩       5104.0908       3151.4531"));
+
+    // A second computation replaces the report.
+    Type(w, "Text10", "1100");
+    Click(w, "Command1", QStringLiteral("计算"));
+    const QStringList again = Report(w).split(u'\n');
+    QCOMPARE(again.size(), 6 + 4 * 6 + 1); // 1100 … 1180 and YZ
+    QCOMPARE(again[6], QStringLiteral("1100.00"));
+}
+
+void TestYqx::refusals_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString incomplete = QStringLiteral("输入的数据不完整,请检查");
+    for (int i = 1; i <= 9; ++i)
+        QTest::addRow("Text%d empty", i) << QStringLiteral("Text%1").arg(i) << "" << incomplete;
+    QTest::newRow("zero spacing") << "Text9"
+                                  << "0" << QStringLiteral("点间距必须大于0,请检查");
+    QTest::newRow("negative spacing") << "Text9"
+                                      << "-20" << QStringLiteral("点间距必须大于0,请检查");
+    QTest::newRow("zero radius") << "Text4"
+                                 << "0" << QStringLiteral("曲线半径不能为0,请检查");
+    QTest::newRow("half turn") << "Text6"
+                               << "180" << QStringLiteral("偏角不能为180度,请检查");
+}
+
+// A refused computation leaves the report box empty, even after a report was shown.
+void TestYqx::refusals() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    yqx w;
+    w.show();
+    TypeWorked(w);
+    Click(w, "Command1", QStringLiteral("计算"));
+    QVERIFY(!Report(w).isEmpty());
+    Type(w, box, text);
+    Click(w, "Command1", QStringLiteral("计算"));
+    QCOMPARE(platform::TakeMessages(), QStringList{message});
+    QCOMPARE(Report(w), QString());
+}
+
+void TestYqx::saveWritesTheReport() {
+    yqx w;
+    w.show();
+    TypeWorked(w);
+    Click(w, "Command1", QStringLiteral("计算"));
+    // The user's own note at the end is saved with the report.
+    auto *txtshow = w.findChild<QPlainTextEdit *>(QStringLiteral("txtshow"));
+    txtshow->appendPlainText(QStringLiteral("复核：张"));
+
+    const QString path = dir_.filePath(QStringLiteral("圆曲线.txt"));
+    platform::QueueFileAnswer(path);
+    Click(w, "Command2", QStringLiteral("保存"));
+    const QByteArray bytes = ReadBytes(path);
+    QString expected = Report(w);
+    expected.replace(u'\n', QStringLiteral("\r\n"));
+    expected += QStringLiteral("\r\n");
+    QCOMPARE(bytes, *platform::EncodeCp936(expected));
+    QVERIFY(bytes.startsWith(QByteArray("        \xA3\xBD\xA3\xBD"))); // ＝ in code page 936
+    QVERIFY(bytes.contains("\r\n816.23\r\n"));
+    QVERIFY(bytes.endsWith("\xB8\xB4\xBA\xCB\xA3\xBA\xD5\xC5\r\n")); // 复核：张
+    QCOMPARE(platform::TakeMessages(), QStringList());
+
+    // Cancelling the dialog writes nothing.
+    const QString other = dir_.filePath(QStringLiteral("other.txt"));
+    platform::QueueFileAnswer(QString());
+    Click(w, "Command2", QStringLiteral("保存"));
+    QVERIFY(!QFile::exists(other));
+    QCOMPARE(ReadBytes(path), bytes);
+}
+
+void TestYqx::exitCloses() {
+    yqx w;
+    w.show();
+    QVERIFY(w.isVisible());
+    Click(w, "Command3", QStringLiteral("退出"));
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(TestYqx)
+#include "tst_yqx.moc"

@@ -1,0 +1,141 @@
+// yqx: stake-out of a simple circular curve.
+#include "route/yqx_calc.h"
+
+#include "core/angles.h"
+#include "core/numbers.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+namespace yqx_calc {
+namespace {
+
+using core::CosDeg;
+using core::SinDeg;
+
+bool AnyEmpty(const Boxes &boxes) {
+    for (std::size_t i = 0; i < 9; ++i)
+        if (boxes[i].empty())
+            return true;
+    return false;
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+void AppendStakeLine(std::string &out, std::string_view label, double X, double Y) {
+    out += label;
+    out += core::FormatMask(X, "#####0.###0");
+    out += "       ";
+    out += core::FormatMask(Y, "#####0.###0");
+    out += "\r\n";
+}
+
+} // namespace
+
+std::string_view MessageOf(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Report:
+        return "";
+    case Outcome::Incomplete:
+        return "输入的数据不完整,请检查";
+    case Outcome::BadSpacing:
+        return "点间距必须大于0,请检查";
+    case Outcome::TooManyStakes:
+        return "桩点过多(超过1000000个),请加大点间距";
+    case Outcome::ZeroRadius:
+        return "曲线半径不能为0,请检查";
+    case Outcome::HalfTurn:
+        return "偏角不能为180度,请检查";
+    case Outcome::NotFinite:
+        return "数据过大，无法计算，请检查输入";
+    }
+    return "";
+}
+
+Result Compute(const Boxes &boxes) {
+    if (AnyEmpty(boxes))
+        return {Outcome::Incomplete, {}};
+    const double JD = core::ParseNumber(boxes[0]);
+    const double XJD = core::ParseNumber(boxes[1]);
+    const double YJD = core::ParseNumber(boxes[2]);
+    const double R = core::ParseNumber(boxes[3]);
+    const double A0 = core::DmsToDegTrunc(core::ParseNumber(boxes[4]));
+    const double alpha = core::DmsToDegTrunc(core::ParseNumber(boxes[5]));
+    const double h = core::ParseNumber(boxes[6]);
+    const double e = core::ParseNumber(boxes[7]);
+    const double s = core::ParseNumber(boxes[8]);
+    if (!(s > 0))
+        return {Outcome::BadSpacing, {}};
+    if (R == 0)
+        return {Outcome::ZeroRadius, {}};
+    // With this π the tangent of 90° is a finite -4.9e9 rather than a pole, so the half turn
+    // has to be caught by its value.
+    if (alpha == 180)
+        return {Outcome::HalfTurn, {}};
+
+    const double T = core::TanDeg(alpha / 2) * R;
+    // Only ZY is rounded, to the millimetre, so that the listed chainages start on it.
+    const double ZY = core::ParseNumber(core::FormatMask(JD - T, "#####0.##0"));
+    const double L = kPi * alpha * R / 180;
+    const double YZ = L + ZY;
+    const double XZY = XJD + T * CosDeg(A0 + 180);
+    const double YZY = YJD + T * SinDeg(A0 + 180);
+    if (!AllFinite({JD, XJD, YJD, A0, alpha, h, e, s, T, ZY, L, YZ, XZY, YZY}))
+        return {Outcome::NotFinite, {}};
+
+    double c0 = core::ParseNumber(boxes[9]);
+    if (c0 < ZY)
+        c0 = ZY;
+    const double last = YZ + s;
+    // Stakes the loop below would list: those up to YZ, and YZ itself.
+    if (c0 <= last && (last - c0) / s + 2 > static_cast<double>(kMaxStakes))
+        return {Outcome::TooManyStakes, {}};
+
+    std::string out;
+    out += "        ＝＝＝＝圆曲线计算成果＝＝＝＝\r\n";
+    out += "交点里程" + core::NumberText(JD) + "    X=" + core::NumberText(XJD) +
+           "        Y=" + core::NumberText(YJD) + "\r\n";
+    out += "曲经半径" + core::NumberText(R) + "     ZY-JD方位=" + std::string(boxes[4]) + "\r\n";
+    out += "偏角=" + core::NumberText(h * core::ParseNumber(boxes[5])) + "\r\n";
+    out += "\r\n";
+    out += "里程           X              Y\r\n";
+
+    // Each stake is c0 + k·s rather than a running sum, so a long run of small steps neither
+    // drifts off its chainages nor stalls where adding s no longer changes a large c.
+    for (long k = 0;; ++k) {
+        double c = c0 + static_cast<double>(k) * s;
+        if (!(c <= last) || k >= kMaxStakes)
+            break;
+        if (c > YZ)
+            c = YZ;
+        const double a = std::fabs(c - ZY);
+        const double phi = 180 * a / (kPi * R);
+        const double x = R * SinDeg(phi);
+        const double y = (1 - CosDeg(phi)) * R;
+        const double Xc = XZY + x * CosDeg(A0) + y * CosDeg(A0 + 90 * h);
+        const double Yc = YZY + x * SinDeg(A0) + y * SinDeg(A0 + 90 * h);
+        const double theta = h * phi + A0;
+        const double XL = Xc + e * CosDeg(theta - 90);
+        const double YL = Yc + e * SinDeg(theta - 90);
+        const double XR = Xc + e * CosDeg(theta + 90);
+        const double YR = Yc + e * SinDeg(theta + 90);
+        if (!AllFinite({c, Xc, Yc, XL, YL, XR, YR}))
+            return {Outcome::NotFinite, {}};
+        out += core::FormatMask(c, "#####0.#0");
+        out += "\r\n";
+        AppendStakeLine(out, "中桩       ", Xc, Yc);
+        AppendStakeLine(out, "左边桩     ", XL, YL);
+        AppendStakeLine(out, "右边桩     ", XR, YR);
+        if (c == YZ)
+            break;
+    }
+    return {Outcome::Report, std::move(out)};
+}
+
+} // namespace yqx_calc
