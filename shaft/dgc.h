@@ -1,0 +1,28 @@
+// dgc: height transfer down a shaft with a suspended steel tape. The readings of the two levels
+// on the staffs and the tape are typed into a table; each row gets the tape distance, its
+// length and temperature corrections and the height difference, and the table can be saved.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class dgc;
+}
+class GridEntryTable;
+
+class dgc : public QWidget {
+    Q_OBJECT
+public:
+    explicit dgc(QWidget *parent = nullptr);
+    ~dgc() override;
+
+private:
+    void Command1_Click(); // compute rows 1..6 up to the first without b
+    void Command2_Click(); // save the table as text
+    void Command3_Click(); // close
+
+    std::unique_ptr<Ui::dgc> ui;
+    GridEntryTable *table_;
+};

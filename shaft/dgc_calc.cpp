@@ -1,0 +1,68 @@
+// dgc: height transfer down a shaft with a suspended steel tape, the arithmetic behind the
+// window.
+#include "shaft/dgc_calc.h"
+
+#include "core/numbers.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace dgc_calc {
+namespace {
+
+float Single(std::string_view text) { return static_cast<float>(core::ParseNumber(text)); }
+
+// Results are kept as their four-decimal text reads back, so a figure the surveyor sees in the
+// table is exactly the figure the rest of the row is computed from.
+float Rounded(float v) {
+    if (!std::isfinite(v))
+        return v;
+    return static_cast<float>(core::ParseNumber(core::FormatMask(v, "0.0000")));
+}
+
+} // namespace
+
+std::string SingleText(float v) {
+    if (!std::isfinite(v))
+        return core::SignedNumberText(v);
+    // The float's shortest faithful form is its 7-digit text, not the 15 digits of the double
+    // it widens to (33.5555f is 33.5555000305176 as a double).
+    char digits[32];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 7).ptr;
+    return core::SignedNumberText(core::ParseNumber(std::string_view(digits, end - digits)));
+}
+
+Computation Compute(std::string_view L, std::string_view dl, std::string_view k, std::string_view t,
+                    const std::vector<Readings> &rows) {
+    const double length = core::ParseNumber(L);
+    const float correction = Single(dl);
+    const float expansion = Single(k);
+    const float temperature = Single(t);
+    Computation result;
+    if (length == 0) {
+        result.status = Status::ZeroTapeLength;
+        return result;
+    }
+    for (const Readings &readings : rows) {
+        if (readings[3].empty())
+            break;
+        std::array<float, 9> W{}; // W[1..8], the columns of the table
+        for (int j = 1; j <= 4; ++j)
+            W[j] = Single(readings[j - 1]);
+        W[5] = Rounded(static_cast<float>(static_cast<double>(W[2]) - W[3]));
+        W[6] = Rounded(static_cast<float>((W[5] / length) * correction));
+        W[7] = Rounded(
+            static_cast<float>(static_cast<double>(expansion) * (temperature - 20.0) * W[5]));
+        W[8] = Rounded(static_cast<float>((static_cast<double>(W[1]) - W[4]) -
+                                          (static_cast<double>(W[5]) + W[6] + W[7])));
+        for (float w : W)
+            if (!std::isfinite(w))
+                return Computation{Status::NotFinite, {}};
+        result.rows.push_back(
+            {SingleText(W[5]), SingleText(W[6]), SingleText(W[7]), SingleText(W[8])});
+    }
+    return result;
+}
+
+} // namespace dgc_calc

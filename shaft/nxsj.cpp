@@ -1,0 +1,97 @@
+// nxsj: the two connection triangles of a shaft orientation survey.
+#include "shaft/nxsj.h"
+
+#include "platform/launch.h"
+#include "platform/messages.h"
+#include "ui_nxsj.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+const QString kIncomplete = QStringLiteral("输入的数据不完整,请检查");
+const QString kDegenerate =
+    QStringLiteral("输入的边长和角度构不成三角形（钢丝间距离为0或正弦值超出范围），请检查");
+
+std::string BoxText(const QLineEdit *box) { return box->text().toStdString(); }
+
+// The plan sketch of the two triangles: the connection points see both wires from either side
+// of the shaft, ω being the angle from the known direction to the first wire.
+QPixmap Sketch() {
+    QPixmap pixmap(560, 170);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF known(40, 30), c(90, 95), a(250, 88), b(320, 102), c2(480, 95), known2(530, 155);
+    p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    p.drawLine(c, known);
+    p.drawLine(c2, known2);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawLine(c, a);
+    p.drawLine(c, b);
+    p.drawLine(a, b);
+    p.drawLine(c2, a);
+    p.drawLine(c2, b);
+    p.setBrush(Qt::black);
+    for (const QPointF &wire : {a, b})
+        p.drawEllipse(wire, 3.5, 3.5);
+    p.setFont(QFont(QStringLiteral("serif"), 11));
+    p.drawText(QPointF(a.x() - 6, a.y() - 10), QStringLiteral("A"));
+    p.drawText(QPointF(b.x() - 4, b.y() + 20), QStringLiteral("B"));
+    p.drawText(QPointF(c.x() - 20, c.y() + 18), QStringLiteral("C"));
+    p.drawText(QPointF(c2.x() + 6, c2.y() - 8), QStringLiteral("C'"));
+    p.drawText(QPointF(c.x() - 4, c.y() - 18), QStringLiteral("ω"));
+    p.drawText(QPointF(c.x() + 36, c.y() + 4), QStringLiteral("α"));
+    p.drawText(QPointF(a.x() - 26, a.y() + 16), QStringLiteral("β"));
+    p.drawText(QPointF(b.x() + 14, b.y() - 12), QStringLiteral("β'"));
+    p.drawText(QPointF(c2.x() - 48, c2.y() + 2), QStringLiteral("α'"));
+    p.drawText(QPointF(c2.x() + 4, c2.y() + 30), QStringLiteral("ω'"));
+    return pixmap;
+}
+
+} // namespace
+
+nxsj::nxsj(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::nxsj>()) {
+    ui->setupUi(this);
+    Text9 = {ui->Text9_0, ui->Text9_1, ui->Text9_2, ui->Text9_3, ui->Text9_4,  ui->Text9_5,
+             ui->Text9_6, ui->Text9_7, ui->Text9_8, ui->Text9_9, ui->Text9_10, ui->Text9_11};
+    ui->Picture1->setPixmap(Sketch());
+    connect(ui->Command1, &QPushButton::clicked, this, &nxsj::Command1_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &nxsj::Command2_Click);
+    connect(ui->Command3, &QPushButton::clicked, this, &nxsj::Command3_Click);
+}
+
+nxsj::~nxsj() = default;
+
+nxsj_calc::Inputs nxsj::InputTexts() const {
+    return nxsj_calc::Inputs{BoxText(ui->Text1), BoxText(ui->Text2), BoxText(ui->Text3),
+                             BoxText(ui->Text7), BoxText(ui->Text4), BoxText(ui->Text5),
+                             BoxText(ui->Text6), BoxText(ui->Text8)};
+}
+
+void nxsj::Command1_Click() {
+    const auto result = nxsj_calc::Solve(InputTexts());
+    if (const auto *error = std::get_if<nxsj_calc::SolveError>(&result)) {
+        platform::ShowMessage(this, *error == nxsj_calc::SolveError::Incomplete ? kIncomplete
+                                                                                : kDegenerate);
+        return;
+    }
+    const auto &solution = std::get<nxsj_calc::Solution>(result);
+    for (std::size_t i = 0; i < Text9.size(); ++i)
+        Text9[i]->setText(QString::fromStdString(solution.Text9[i]));
+    state_ = solution.state;
+}
+
+void nxsj::Command2_Click() {
+    nxsj_calc::ReportTexts texts{InputTexts(), {}, state_};
+    for (std::size_t i = 0; i < Text9.size(); ++i)
+        texts.Text9[i] = BoxText(Text9[i]);
+    // The editor's file gets one line end after the text, which closes the last line.
+    QStringList lines;
+    for (const std::string &line : nxsj_calc::ReportLines(texts))
+        lines << QString::fromStdString(line);
+    platform::OpenInEditor(this, lines.join(QStringLiteral("\r\n")));
+}
+
+void nxsj::Command3_Click() { close(); }
