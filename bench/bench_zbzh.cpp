@@ -1,0 +1,138 @@
+// bench_zbzh: a survey of 1,000,000 points read from a file, transformed and shown in the result
+// box of the coordinate transformation window, as the user does it with one button.
+#include "platform/automation.h"
+#include "tools/zbzh.h"
+#include "tools/zbzh_calc.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kPoints = 1000000;
+
+// Names as a detail survey numbers them, coordinates around the assumed origin of a site.
+const QString &PointFile() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("points.txt"));
+        std::string text;
+        text.reserve(static_cast<std::size_t>(kPoints) * 32);
+        for (int i = 1; i <= kPoints; ++i) {
+            text += (i % 10 == 0 ? "K" : "") + std::to_string(i);
+            text += ',' + std::to_string(200 + (i * 37) % 90000 / 100.0);
+            text += ',' + std::to_string(-150 + (i * 53) % 70000 / 100.0);
+            text += ',' + std::to_string(30 + (i % 997) / 1000.0) + "\r\n";
+        }
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(text.data(), static_cast<qint64>(text.size())) !=
+                static_cast<qint64>(text.size()))
+            qFatal("cannot write the point file");
+        return file;
+    }();
+    return path;
+}
+
+void Type(QWidget &w, const char *name, const char *text) {
+    w.findChild<QLineEdit *>(QString::fromLatin1(name))->setText(QString::fromLatin1(text));
+}
+
+// The whole command: dialog answer, reading, transforming, filling and drawing the list.
+void BM_ReadTransformShow(benchmark::State &state) {
+    const QString &file = PointFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<zbzh>();
+        w->resize(720, 480);
+        w->show();
+        Type(*w, "Text1", "312.5");
+        Type(*w, "Text2", "-87.25");
+        Type(*w, "Text3", "383.2107");
+        Type(*w, "Text4", "-16.5393");
+        Type(*w, "Text6", "3521118.4");
+        Type(*w, "Text7", "502876.9");
+        Type(*w, "Text8", "3521218.4");
+        Type(*w, "Text9", "502876.9");
+        Type(*w, "Text5", "1.25");
+        QApplication::processEvents();
+        auto *read = w->findChild<QPushButton *>(QStringLiteral("Command2"));
+        auto *list = w->findChild<QPlainTextEdit *>(QStringLiteral("Text10"));
+        state.ResumeTiming();
+        platform::QueueFileAnswer(file);
+        read->click();
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (list->document()->blockCount() < kPoints)
+            state.SkipWithError("list incomplete");
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_ReadTransformShow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The arithmetic and the list text alone, without the file or the box.
+void BM_TransformOnly(benchmark::State &state) {
+    const auto oriented = zbzh_calc::Orient({"312.5", "-87.25", "383.2107", "-16.5393", "3521118.4",
+                                             "502876.9", "3521218.4", "502876.9", "1.25"});
+    const auto &o = std::get<zbzh_calc::Orientation>(oriented);
+    std::string line;
+    for (auto _ : state) {
+        zbzh_calc::PointList list(o);
+        for (int i = 1; i <= kPoints; ++i) {
+            line = std::to_string(i) + ",512.37,-33.08,31.5";
+            list.AddLine(line);
+        }
+        benchmark::DoNotOptimize(list.Text().size());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_TransformOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Only the filling of the result box with a finished list of 1,000,000 lines.
+void BM_ShowOnly(benchmark::State &state) {
+    std::string text;
+    for (int i = 1; i <= kPoints; ++i)
+        text += std::to_string(i) + ",3521601.234,502845.678,31.750\r\n";
+    const QString list = QString::fromStdString(text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto box = std::make_unique<QPlainTextEdit>();
+        box->setLineWrapMode(QPlainTextEdit::NoWrap);
+        box->resize(700, 300);
+        box->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        box->setPlainText(list);
+        QApplication::processEvents();
+        state.PauseTiming();
+        box.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_ShowOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::SetHeadless(true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

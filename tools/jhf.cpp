@@ -1,0 +1,267 @@
+// jhf: intersection and resection.
+#include "tools/jhf.h"
+
+#include "platform/messages.h"
+#include "tools/jhf_calc.h"
+#include "ui_jhf.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPointF>
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+std::string BoxText(const QLineEdit *box) { return box->text().toStdString(); }
+
+QString FailureText(jhf_calc::Failure why) {
+    using jhf_calc::Failure;
+    switch (why) {
+    case Failure::AngleOutOfRange:
+        return QStringLiteral("度、分、秒须在 -32768 至 32767 之间，请检查输入");
+    case Failure::RaysDoNotMeet:
+        return QStringLiteral(
+            "角a、角b 或两角之和为 0° 或 180°，两方向线不能相交，无法交会，请检查输入");
+    case Failure::CoincidentAB:
+        return QStringLiteral("A、B 两点重合，无法交会，请检查输入");
+    case Failure::ZeroDistance:
+        return QStringLiteral("边长a 不能为 0，请检查输入");
+    case Failure::NoTriangle:
+        return QStringLiteral("边长a、边长b 与 AB 边长构不成三角形，无法交会，请检查输入");
+    case Failure::KnownPointsInLine:
+        return QStringLiteral("已知点 A、B、C 有重合或在同一直线上，无法后方交会，请检查输入");
+    case Failure::AngleOnKnownLine:
+        return QStringLiteral("角a、角b、角c 不能为 0° 或 180°，请检查输入");
+    case Failure::DangerCircle:
+        return QStringLiteral(
+            "待定点位于 A、B、C 三点的外接圆（危险圆）上，无法后方交会，请另选已知点");
+    case Failure::NotFinite:
+    case Failure::None:
+        break;
+    }
+    return QStringLiteral("数据超出可计算的范围，无法计算，请检查输入");
+}
+
+// Writes P into the result boxes, or says why there is none and leaves them as they were.
+void Show(QWidget *window, const jhf_calc::Result &r, QLineEdit *Xp, QLineEdit *Yp) {
+    if (r.failure != jhf_calc::Failure::None) {
+        platform::ShowMessage(window, FailureText(r.failure));
+        return;
+    }
+    Xp->setText(QString::fromStdString(r.Xp));
+    Yp->setText(QString::fromStdString(r.Yp));
+}
+
+void Clear(std::initializer_list<QLineEdit *> boxes, QLineEdit *first) {
+    for (QLineEdit *box : boxes)
+        box->clear();
+    first->setFocus();
+}
+
+// The diagrams: X (north) up, Y (east) to the right, as on a survey plan.
+
+// Azimuth in degrees, clockwise from up, of the screen direction from `from` to `to`.
+double ScreenAzimuth(QPointF from, QPointF to) {
+    return std::atan2(to.x() - from.x(), from.y() - to.y()) * 180 / M_PI;
+}
+
+QPointF Along(QPointF from, double azimuth, double length) {
+    const double r = azimuth * M_PI / 180;
+    return from + QPointF(length * std::sin(r), -length * std::cos(r));
+}
+
+// An arc at `vertex` swept clockwise from azimuth `start` through `span` degrees, with its
+// name written just outside the middle of the arc.
+void AngleArc(QPainter &p, QPointF vertex, double start, double span, double radius,
+              const QString &name) {
+    const QRectF box(vertex.x() - radius, vertex.y() - radius, 2 * radius, 2 * radius);
+    p.drawArc(box, int(std::lround((90 - start) * 16)), int(std::lround(-span * 16)));
+    const QPointF at = Along(vertex, start + span / 2, radius + 9);
+    p.drawText(QRectF(at.x() - 8, at.y() - 8, 16, 16), Qt::AlignCenter, name);
+}
+
+// The arc of the inner angle at `vertex` of the triangle with the two other corners.
+void InnerArc(QPainter &p, QPointF vertex, QPointF u, QPointF w, double radius,
+              const QString &name) {
+    double start = ScreenAzimuth(vertex, u);
+    double span = std::fmod(ScreenAzimuth(vertex, w) - start + 720, 360);
+    if (span > 180) {
+        start += span;
+        span = 360 - span;
+    }
+    AngleArc(p, vertex, start, span, radius, name);
+}
+
+void PointMark(QPainter &p, QPointF at, const QString &name, QPointF labelOffset, bool known) {
+    p.save();
+    p.setBrush(known ? QBrush(Qt::black) : QBrush(Qt::white));
+    p.drawEllipse(at, 3.5, 3.5);
+    p.restore();
+    const QPointF c = at + labelOffset;
+    p.drawText(QRectF(c.x() - 10, c.y() - 9, 20, 18), Qt::AlignCenter, name);
+}
+
+void NorthArrow(QPainter &p) {
+    const QPointF o(18, 46);
+    p.drawLine(o, o + QPointF(0, -30));
+    p.drawLine(o + QPointF(0, -30), o + QPointF(-3, -23));
+    p.drawLine(o + QPointF(0, -30), o + QPointF(3, -23));
+    p.drawLine(o, o + QPointF(24, 0));
+    p.drawLine(o + QPointF(24, 0), o + QPointF(17, -3));
+    p.drawLine(o + QPointF(24, 0), o + QPointF(17, 3));
+    p.drawText(QRectF(o.x() - 16, o.y() - 40, 14, 14), Qt::AlignCenter, QStringLiteral("X"));
+    p.drawText(QRectF(o.x() + 22, o.y() - 2, 14, 14), Qt::AlignCenter, QStringLiteral("Y"));
+}
+
+QPixmap Canvas(const QSize &size) {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::white);
+    return pixmap;
+}
+
+void BeginDiagram(QPainter &p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font = p.font();
+    font.setItalic(true);
+    p.setFont(font);
+    p.setPen(QPen(Qt::black, 1.2));
+    NorthArrow(p);
+}
+
+// Forward and distance intersection share the triangle: A to B eastward, P to its left.
+struct BaseTriangle {
+    QPointF A{50, 140};
+    QPointF B{200, 140};
+    QPointF P{135, 42};
+};
+
+void DrawTriangle(QPainter &p, const BaseTriangle &t) {
+    p.drawLine(t.A, t.B);
+    p.save();
+    p.setPen(QPen(Qt::black, 1.2, Qt::DashLine));
+    p.drawLine(t.A, t.P);
+    p.drawLine(t.B, t.P);
+    p.restore();
+    PointMark(p, t.A, QStringLiteral("A"), QPointF(-10, 10), true);
+    PointMark(p, t.B, QStringLiteral("B"), QPointF(10, 10), true);
+    PointMark(p, t.P, QStringLiteral("P"), QPointF(0, -14), false);
+}
+
+QPixmap ForwardDiagram(const QSize &size) {
+    QPixmap pixmap = Canvas(size);
+    QPainter p(&pixmap);
+    BeginDiagram(p);
+    const BaseTriangle t;
+    DrawTriangle(p, t);
+    InnerArc(p, t.A, t.B, t.P, 24, QStringLiteral("a"));
+    InnerArc(p, t.B, t.A, t.P, 24, QStringLiteral("b"));
+    return pixmap;
+}
+
+QPixmap DistanceDiagram(const QSize &size) {
+    QPixmap pixmap = Canvas(size);
+    QPainter p(&pixmap);
+    BeginDiagram(p);
+    const BaseTriangle t;
+    DrawTriangle(p, t);
+    const QPointF midA = (t.A + t.P) / 2;
+    const QPointF midB = (t.B + t.P) / 2;
+    p.drawText(QRectF(midA.x() - 22, midA.y() - 12, 16, 16), Qt::AlignCenter, QStringLiteral("a"));
+    p.drawText(QRectF(midB.x() + 6, midB.y() - 12, 16, 16), Qt::AlignCenter, QStringLiteral("b"));
+    return pixmap;
+}
+
+// P among the known points, which run anti-clockwise A, B, C around it: angle a is swept
+// clockwise from the direction of C to that of B, b from A to C and c from B to A.
+QPixmap ResectionDiagram(const QSize &size) {
+    QPixmap pixmap = Canvas(size);
+    QPainter p(&pixmap);
+    BeginDiagram(p);
+    const QPointF P(124, 94);
+    const double azA = 215, azB = 95, azC = 335;
+    const QPointF A = Along(P, azA, 70);
+    const QPointF B = Along(P, azB, 96);
+    const QPointF C = Along(P, azC, 72);
+    p.drawLine(A, B);
+    p.drawLine(B, C);
+    p.drawLine(C, A);
+    p.save();
+    p.setPen(QPen(Qt::black, 1.2, Qt::DashLine));
+    for (const QPointF &known : {A, B, C})
+        p.drawLine(P, known);
+    p.restore();
+    AngleArc(p, P, azC, std::fmod(azB - azC + 360, 360), 13, QStringLiteral("a"));
+    AngleArc(p, P, azA, std::fmod(azC - azA + 360, 360), 13, QStringLiteral("b"));
+    AngleArc(p, P, azB, std::fmod(azA - azB + 360, 360), 13, QStringLiteral("c"));
+    PointMark(p, A, QStringLiteral("A"), QPointF(-8, 10), true);
+    PointMark(p, B, QStringLiteral("B"), QPointF(12, 0), true);
+    PointMark(p, C, QStringLiteral("C"), QPointF(-12, -4), true);
+    // P's name sits outside the arcs, in the gap between B and the name of angle c.
+    PointMark(p, P, QStringLiteral("P"), Along(QPointF(), 118, 30), false);
+    return pixmap;
+}
+
+} // namespace
+
+jhf::jhf(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::jhf>()) {
+    ui->setupUi(this);
+    ui->Picture1->setPixmap(ForwardDiagram(ui->Picture1->minimumSize()));
+    ui->Picture2->setPixmap(DistanceDiagram(ui->Picture2->minimumSize()));
+    ui->Picture3->setPixmap(ResectionDiagram(ui->Picture3->minimumSize()));
+    connect(ui->Command1, &QPushButton::clicked, this, &jhf::Command1_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &jhf::Command2_Click);
+    connect(ui->Command4, &QPushButton::clicked, this, &jhf::Command4_Click);
+    connect(ui->Command3, &QPushButton::clicked, this, &jhf::Command3_Click);
+    connect(ui->Command6, &QPushButton::clicked, this, &jhf::Command6_Click);
+    connect(ui->Command5, &QPushButton::clicked, this, &jhf::Command5_Click);
+}
+
+jhf::~jhf() = default;
+
+void jhf::Command1_Click() {
+    const auto r = jhf_calc::Forward(
+        {BoxText(ui->txtXa), BoxText(ui->txtYa)}, {BoxText(ui->txtXb), BoxText(ui->txtYb)},
+        {BoxText(ui->txtDua), BoxText(ui->txtFena), BoxText(ui->txtMiaoa)},
+        {BoxText(ui->txtDub), BoxText(ui->txtFenb), BoxText(ui->txtMiaob)});
+    Show(this, r, ui->txtXp, ui->txtYp);
+}
+
+void jhf::Command2_Click() {
+    Clear({ui->txtXa, ui->txtYa, ui->txtXb, ui->txtYb, ui->txtDua, ui->txtFena, ui->txtMiaoa,
+           ui->txtDub, ui->txtFenb, ui->txtMiaob, ui->txtXp, ui->txtYp},
+          ui->txtXa);
+}
+
+void jhf::Command4_Click() {
+    const auto r = jhf_calc::DistanceIntersection({BoxText(ui->txtceXa), BoxText(ui->txtceYa)},
+                                                  {BoxText(ui->txtceXb), BoxText(ui->txtceYb)},
+                                                  BoxText(ui->txta), BoxText(ui->txtB));
+    Show(this, r, ui->txtceXp, ui->txtceYp);
+}
+
+void jhf::Command3_Click() {
+    Clear({ui->txtceXa, ui->txtceYa, ui->txtceXb, ui->txtceYb, ui->txta, ui->txtB, ui->txtceXp,
+           ui->txtceYp},
+          ui->txtceXa);
+}
+
+void jhf::Command6_Click() {
+    const auto r = jhf_calc::Resection(
+        {BoxText(ui->txthouXa), BoxText(ui->txthouYa)},
+        {BoxText(ui->txthouXb), BoxText(ui->txthouYb)},
+        {BoxText(ui->txthouXc), BoxText(ui->txthouYc)},
+        {BoxText(ui->txthoudua), BoxText(ui->txthoufena), BoxText(ui->txthoumiaoa)},
+        {BoxText(ui->txthoudub), BoxText(ui->txthoufenb), BoxText(ui->txthoumiaob)},
+        {BoxText(ui->txthouduc), BoxText(ui->txthoufenc), BoxText(ui->txthoumiaoc)});
+    Show(this, r, ui->txthouXp, ui->txthouYp);
+}
+
+void jhf::Command5_Click() {
+    Clear({ui->txthouXa, ui->txthouYa, ui->txthouXb, ui->txthouYb, ui->txthouXc, ui->txthouYc,
+           ui->txthoudua, ui->txthoufena, ui->txthoumiaoa, ui->txthoudub, ui->txthoufenb,
+           ui->txthoumiaob, ui->txthouduc, ui->txthoufenc, ui->txthoumiaoc, ui->txthouXp,
+           ui->txthouYp},
+          ui->txthouXa);
+}

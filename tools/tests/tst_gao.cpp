@@ -1,0 +1,113 @@
+// gao window: a longitude typed, "计算" pressed, the zone number and central meridian read back.
+#include "platform/automation.h"
+#include "tools/gao.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QtTest>
+
+class TestGao : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        platform::SetHeadless(true);
+    }
+
+    void opensEmptyWithResultsDisabled();
+    void zone_data();
+    void zone();
+    void notANumberGivesMessageAndKeepsResults();
+    void exitCloses();
+
+private:
+    static QLineEdit *Box(QWidget &w, const char *name) {
+        auto *box = w.findChild<QLineEdit *>(QString::fromLatin1(name));
+        if (box == nullptr)
+            qFatal("no box %s", name);
+        return box;
+    }
+    static void Click(QWidget &w, const char *name, const QString &caption) {
+        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
+        QVERIFY(button != nullptr);
+        QCOMPARE(button->text(), caption);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    static void Compute(QWidget &w, const QString &longitude) {
+        QLineEdit *box = Box(w, "Text1");
+        box->clear();
+        // Key clicks carry Latin-1 only; other characters arrive as typed-in text.
+        if (longitude.toLatin1() == longitude.toUtf8())
+            QTest::keyClicks(box, longitude);
+        else
+            box->insert(longitude);
+        Click(w, "Command1", QStringLiteral("计算"));
+    }
+};
+
+void TestGao::opensEmptyWithResultsDisabled() {
+    gao w;
+    QCOMPARE(w.objectName(), QStringLiteral("gao"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("带号计算"));
+    for (const char *name : {"Text1", "Text2", "Text3"})
+        QCOMPARE(Box(w, name)->text(), QString());
+    QVERIFY(Box(w, "Text1")->isEnabled());
+    QVERIFY(!Box(w, "Text2")->isEnabled());
+    QVERIFY(!Box(w, "Text3")->isEnabled());
+}
+
+void TestGao::zone_data() {
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("meridian");
+    QTest::newRow("111.79") << "111.79"
+                            << "19"
+                            << "111";
+    QTest::newRow("113.8") << "113.8"
+                           << "19"
+                           << "111";
+    QTest::newRow("114 on the boundary") << "114"
+                                         << "20"
+                                         << "117";
+    QTest::newRow("0.5") << "0.5"
+                         << "1"
+                         << "3";
+    QTest::newRow("113°35′ packed") << "113.35"
+                                    << "19"
+                                    << "111";
+}
+
+void TestGao::zone() {
+    QFETCH(QString, longitude);
+    gao w;
+    w.show();
+    Compute(w, longitude);
+    QTEST(Box(w, "Text2")->text(), "number");
+    QTEST(Box(w, "Text3")->text(), "meridian");
+}
+
+void TestGao::notANumberGivesMessageAndKeepsResults() {
+    gao w;
+    w.show();
+    platform::TakeMessages();
+    Compute(w, QStringLiteral("116.4"));
+    for (const QString &bad : {QString(), QStringLiteral("东经116"), QStringLiteral("116,4")}) {
+        Compute(w, bad);
+        QCOMPARE(platform::TakeMessages(),
+                 QStringList{QStringLiteral("经度必须是一个数，请检查输入")});
+        QCOMPARE(Box(w, "Text2")->text(), QStringLiteral("20"));
+        QCOMPARE(Box(w, "Text3")->text(), QStringLiteral("117"));
+    }
+}
+
+void TestGao::exitCloses() {
+    gao w;
+    w.show();
+    Click(w, "Command2", QStringLiteral("退出"));
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(TestGao)
+#include "tst_gao.moc"

@@ -1,0 +1,136 @@
+// zbzh: plane coordinate transformation, the arithmetic behind the window.
+#include "tools/zbzh_calc.h"
+
+#include "core/angles.h"
+#include "core/numbers.h"
+
+#include <cmath>
+
+namespace zbzh_calc {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+bool IsBlankLine(std::string_view line) {
+    for (char c : line)
+        if (!IsBlank(c))
+            return false;
+    return true;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+std::variant<Orientation, OrientationFault> Orient(const CommonPointTexts &texts) {
+    Orientation o;
+    o.SJx = core::ParseNumber(texts.SJx);
+    o.SJy = core::ParseNumber(texts.SJy);
+    o.STx = core::ParseNumber(texts.STx);
+    o.STy = core::ParseNumber(texts.STy);
+    const double Xb1 = core::ParseNumber(texts.Xb1);
+    const double Yb1 = core::ParseNumber(texts.Yb1);
+    const double Xb = core::ParseNumber(texts.Xb);
+    const double Yb = core::ParseNumber(texts.Yb);
+    o.k = core::ParseNumber(texts.k);
+    for (double v : {o.SJx, o.SJy, o.STx, o.STy, Xb1, Yb1, Xb, Yb, o.k})
+        if (!std::isfinite(v))
+            return OrientationFault::NotFinite;
+    if ((o.SJx == Xb1 && o.SJy == Yb1) || (o.STx == Xb && o.STy == Yb))
+        return OrientationFault::StationOnBacksight;
+
+    const double thetaA = core::CA_ST(o.SJx, o.SJy, Xb1, Yb1);
+    const double thetaO = core::CA_ST(o.SJx, o.SJy, 0, 0);
+    const double thetaT = core::CA_ST(o.STx, o.STy, Xb, Yb);
+    double omega = thetaT - thetaA;
+    const double phi = thetaT + (thetaO - thetaA);
+    const double rho = std::sqrt(o.SJx * o.SJx + o.SJy * o.SJy);
+    o.Xo = o.STx + rho * std::cos(phi * kPi / 180);
+    o.Yo = o.STy + rho * std::sin(phi * kPi / 180);
+    if (omega < 0)
+        omega = omega + 360;
+    o.omega = omega;
+    if (!std::isfinite(o.Xo) || !std::isfinite(o.Yo))
+        return OrientationFault::NotFinite;
+    return o;
+}
+
+std::string NameText(std::string_view name) {
+    if (const auto value = core::ParseNumberStrict(name))
+        return core::NumberText(*value);
+    return std::string(Trimmed(name));
+}
+
+std::string PointLine(const Orientation &o, std::string_view name, std::string_view x,
+                      std::string_view y, std::string_view h) {
+    const double xa = core::ParseNumber(x);
+    const double ya = core::ParseNumber(y);
+    const double w = o.omega * kPi / 180;
+    const double X = (o.Xo + xa * std::cos(w)) - ya * std::sin(w);
+    const double Y = (o.Yo + xa * std::sin(w)) + ya * std::cos(w);
+    const double H = core::ParseNumber(h) + o.k;
+    if (!std::isfinite(X) || !std::isfinite(Y) || !std::isfinite(H))
+        return {};
+    std::string line = NameText(name);
+    line += ',';
+    line += core::FormatMask(X, kMask);
+    line += ',';
+    line += core::FormatMask(Y, kMask);
+    line += ',';
+    line += core::FormatMask(H, kMask);
+    return line;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t pos = 0;
+    for (;;) {
+        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+            ++pos;
+        std::size_t comma;
+        if (pos < line.size() && line[pos] == '"') {
+            const std::size_t close = line.find('"', pos + 1);
+            const std::size_t end = close == std::string_view::npos ? line.size() : close;
+            fields.push_back(line.substr(pos + 1, end - pos - 1));
+            comma = line.find(',', end);
+        } else {
+            comma = line.find(',', pos);
+            const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+            fields.push_back(line.substr(pos, end - pos));
+        }
+        if (comma == std::string_view::npos)
+            return fields;
+        pos = comma + 1;
+    }
+}
+
+bool PointList::AddLine(std::string_view line) {
+    if (failed_ != 0)
+        return false;
+    if (IsBlankLine(line))
+        return true;
+    for (std::string_view field : SplitFields(line)) {
+        pending_.emplace_back(field);
+        if (pending_.size() < 4)
+            continue;
+        const std::string result =
+            PointLine(orientation_, pending_[0], pending_[1], pending_[2], pending_[3]);
+        pending_.clear();
+        if (result.empty()) {
+            failed_ = points_ + 1;
+            return false;
+        }
+        text_ += result;
+        text_ += "\r\n";
+        ++points_;
+    }
+    return true;
+}
+
+} // namespace zbzh_calc
