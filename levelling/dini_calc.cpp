@@ -1,0 +1,174 @@
+// dini: conversion of the raw records of a dini digital level into a record table and into the
+// input of the 清华山维 levelling-adjustment program.
+#include "levelling/dini_calc.h"
+
+#include "core/numbers.h"
+
+#include <array>
+
+namespace dini_calc {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kMask = "0.0000";
+
+// The tokens the record layout uses: 3 the point name, 5 the staff reading, 8 the distance.
+constexpr std::size_t kTokensUsed = 9;
+
+std::string Spaces(std::size_t n) { return std::string(n, ' '); }
+
+constexpr std::string_view kBlanks = "                        "; // 24, the widest gap used
+std::string_view Blanks(std::size_t n) { return kBlanks.substr(0, n); }
+
+constexpr std::string_view kRule102 =
+    "------------------------------------------------------------------------------------------"
+    "------------";
+
+template <typename... Parts> void Append(std::string &out, const Parts &...parts) {
+    (out.append(parts), ...);
+}
+
+std::size_t Characters(std::string_view text) {
+    std::size_t characters = 0;
+    for (const char byte : text)
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
+            ++characters;
+    return characters;
+}
+
+void AppendPadded(std::string &out, std::string_view text, std::size_t width) {
+    out.append(text);
+    const std::size_t characters = Characters(text);
+    if (characters < width)
+        out.append(width - characters, ' ');
+}
+
+std::string Value(double v) { return core::FormatMask(v, kMask); }
+
+bool Contains(std::string_view line, std::string_view what) {
+    return line.find(what) != std::string_view::npos;
+}
+
+// Tokens 0..8 of a data line. Of each run of spaces only the last one stays, so a leading
+// space makes token 0 empty and shifts the rest, as the instrument's records have always been
+// read. Tokens beyond the line's end are empty (a name of nothing, a reading of 0).
+std::array<std::string_view, kTokensUsed> Tokens(std::string_view line, std::string &reduced) {
+    reduced.clear();
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (!(line[i] == ' ' && i + 1 < line.size() && line[i + 1] == ' '))
+            reduced.push_back(line[i]);
+    std::array<std::string_view, kTokensUsed> tokens{};
+    const std::string_view text(reduced);
+    std::size_t start = 0;
+    for (std::size_t t = 0; t < kTokensUsed; ++t) {
+        const std::size_t space = text.find(' ', start);
+        tokens[t] = text.substr(start, space == std::string_view::npos ? text.npos : space - start);
+        if (space == std::string_view::npos)
+            break;
+        start = space + 1;
+    }
+    return tokens;
+}
+
+} // namespace
+
+std::string RecordHint() {
+    return std::string("1.记录显示因显示器，有时乱") + std::string(kCrLf) +
+           "2.成果保存成文本，是整齐的" + std::string(kCrLf);
+}
+
+std::string TableHeader() {
+    std::string header;
+    header += "测站" + Spaces(4) + "后视" + Spaces(12) + "后距1" + Spaces(9) + "后距2" + Spaces(7) +
+              "后尺读数1" + Spaces(6) + "后视读数2" + Spaces(5) + "读数差" + Spaces(8) + "高差";
+    header += kCrLf;
+    header += Spaces(8) + "前视" + Spaces(12) + "前距1" + Spaces(9) + "前距2" + Spaces(7) +
+              "前尺读数1" + Spaces(6) + "前视读数2" + Spaces(23);
+    header += kCrLf;
+    header += std::string(101, '-');
+    header += kCrLf;
+    return header;
+}
+
+std::string PadRight(std::string_view text, std::size_t width) {
+    std::string padded;
+    AppendPadded(padded, text, width);
+    return padded;
+}
+
+Conversion::Conversion(SetupItems &items) : items_(items), table_(TableHeader()) {}
+
+void Conversion::AddLine(std::string_view line) {
+    show_ += line;
+    show_ += kCrLf;
+
+    const bool back = Contains(line, "Rb");
+    const bool fore = Contains(line, "Rf");
+    if (!back && !fore)
+        return;
+    if (Contains(line, "#"))
+        return;
+
+    const auto tokens = Tokens(line, reduced_);
+    const std::string_view name = tokens[3];
+    const double reading = core::ParseNumber(tokens[5]);
+    const double distance = core::ParseNumber(tokens[8]);
+
+    const bool odd = counter_ % 2 != 0;
+    if (back && odd) {
+        items_.name1 = name;
+        items_.b1 = reading;
+        items_.db1 = distance;
+    }
+    if (fore && !odd) {
+        items_.name2 = name;
+        items_.f1 = reading;
+        items_.df1 = distance;
+    }
+    if (fore && odd) {
+        items_.name3 = name;
+        items_.f2 = reading;
+        items_.df2 = distance;
+    }
+    if (back && !odd) {
+        items_.name4 = name;
+        items_.b2 = reading;
+        items_.db2 = distance;
+        CompleteSetup();
+    }
+    ++counter_;
+}
+
+void Conversion::CompleteSetup() {
+    ++station_;
+    const SetupItems &s = items_;
+    const double h1 = s.b1 - s.f1;
+    const double h2 = s.b2 - s.f2;
+    const double h0 = (h1 + h2) * 0.5;
+    const double l0 = (s.db1 + s.df1 + s.df2 + s.db2) * 0.5;
+
+    // Appended piece by piece: a long raw file makes hundreds of thousands of these lines.
+    std::string &a = adjustment_;
+    AppendPadded(a, s.name1, 8);
+    AppendPadded(a, s.name2, 8);
+    Append(a, "h0", Blanks(4), Value(h0), Blanks(4), kCrLf);
+    AppendPadded(a, s.name4, 8);
+    AppendPadded(a, s.name3, 8);
+    Append(a, "l0", Blanks(4), Value(l0), Blanks(4), kCrLf);
+
+    std::string &t = table_;
+    AppendPadded(t, std::to_string(station_), 8);
+    AppendPadded(t, s.name1, 8);
+    Append(t, Blanks(8), Value(s.db1), Blanks(7), Value(s.db2), Blanks(7), Value(s.b1), Blanks(8),
+           Value(s.b2), kCrLf);
+    Append(t, Blanks(8));
+    AppendPadded(t, s.name2, 8);
+    Append(t, Blanks(8), Value(s.df1), Blanks(7), Value(s.df2), Blanks(7), Value(s.f1), Blanks(8),
+           Value(s.f2), kCrLf);
+    Append(t, Blanks(24));
+    for (const double v : {s.db1 - s.df1, s.db2 - s.df2, h1, h2, h1 - h2})
+        AppendPadded(t, Value(v), 14);
+    Append(t, Value(h0), kCrLf, kRule102, kCrLf);
+}
+
+} // namespace dini_calc

@@ -1,0 +1,214 @@
+// dini conversion: raw records of a digital level in, the record table and the 清华山维 input out,
+// checked as the texts a user saves.
+#include "levelling/dini_calc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using dini_calc::Conversion;
+using dini_calc::SetupItems;
+
+const std::string kRule101(101, '-');
+const std::string kRule102(102, '-');
+
+std::string Convert(const std::vector<std::string> &lines, SetupItems &items,
+                    std::string *table = nullptr, std::string *show = nullptr) {
+    Conversion conversion(items);
+    for (const std::string &line : lines)
+        conversion.AddLine(line);
+    if (table != nullptr)
+        *table = conversion.Table();
+    if (show != nullptr)
+        *show = conversion.Show();
+    return conversion.Adjustment();
+}
+
+std::string Convert(const std::vector<std::string> &lines) {
+    SetupItems items;
+    return Convert(lines, items);
+}
+
+// A data line as the instrument writes it: address, block, time, point, tag, reading, unit,
+// "HD", distance, unit.
+std::string Data(const std::string &point, const std::string &tag, const std::string &reading,
+                 const std::string &distance) {
+    return "7 KD1 08:00:00 " + point + " " + tag + " " + reading + " m HD " + distance + " m";
+}
+
+// The back-fore-fore-back set-up of the worked example: A1 back, B1 fore.
+const std::vector<std::string> kWorkedSetup = {
+    Data("A1", "Rb", "1.50000", "20.00"),
+    Data("B1", "Rf", "1.20000", "19.90"),
+    Data("B1", "Rf", "1.20040", "19.92"),
+    Data("A1", "Rb", "1.50020", "20.01"),
+};
+
+const std::string kWorkedAdjustment = "A1      B1      h0    0.2999    \r\n"
+                                      "A1      B1      l0    39.9150    \r\n";
+
+TEST(DiniTable, HeaderHasTheColumnTitlesAndA101HyphenRule) {
+    EXPECT_EQ(dini_calc::TableHeader(),
+              "测站    后视            后距1         后距2       后尺读数1      后视读数2     "
+              "读数差        高差\r\n"
+              "        前视            前距1         前距2       前尺读数1      前视读数2" +
+                  std::string(23, ' ') + "\r\n" + kRule101 + "\r\n");
+    EXPECT_EQ(dini_calc::RecordHint(),
+              "1.记录显示因显示器，有时乱\r\n2.成果保存成文本，是整齐的\r\n");
+}
+
+TEST(DiniConversion, WorkedSetupGivesTableAndAdjustmentInput) {
+    SetupItems items;
+    std::string table, show;
+    std::vector<std::string> lines = {"项目：地铁三号线", "#1 KD1 08:00:00 BM0 Rb 9.9 m HD 99 m"};
+    lines.insert(lines.end(), kWorkedSetup.begin(), kWorkedSetup.end());
+    EXPECT_EQ(Convert(lines, items, &table, &show), kWorkedAdjustment);
+    EXPECT_EQ(table, dini_calc::TableHeader() +
+                         "1       A1              20.0000       20.0100       1.5000        "
+                         "1.5002\r\n"
+                         "        B1              19.9000       19.9200       1.2000        "
+                         "1.2004\r\n" +
+                         std::string(24, ' ') +
+                         "0.1000        0.0900        0.3000        0.2998        0.0002        "
+                         "0.2999\r\n" +
+                         kRule102 + "\r\n");
+    // Every line is echoed, the ones that were skipped too.
+    std::string expectedShow;
+    for (const std::string &line : lines)
+        expectedShow += line + "\r\n";
+    EXPECT_EQ(show, expectedShow);
+}
+
+TEST(DiniConversion, NoLinesLeavesTheHeaderOnly) {
+    SetupItems items;
+    Conversion conversion(items);
+    EXPECT_EQ(conversion.Table(), dini_calc::TableHeader());
+    EXPECT_EQ(conversion.Adjustment(), "");
+    EXPECT_EQ(conversion.Show(), "");
+}
+
+// Lines that are not data lines, put in front of the last back reading, must neither be used
+// nor shift the back/fore pairing.
+TEST(DiniConversion, SkippedLinesDoNotShiftThePairing) {
+    const std::vector<std::string> skipped = {
+        "",
+        "free text without a tag",
+        "# Rb 5 KD1 08:00 Z9 Rb 3.0 m HD 10 m", // a '#' anywhere skips the line
+        "7 KD1 08:00:00 X1 Rb 3.00000 m HD 10.0 m #",
+        "rb rf RB RF", // the tags are case-sensitive
+    };
+    for (const std::string &line : skipped) {
+        std::vector<std::string> lines = kWorkedSetup;
+        lines.insert(lines.begin() + 3, line);
+        lines.insert(lines.begin(), line);
+        EXPECT_EQ(Convert(lines), kWorkedAdjustment) << "with the line: " << line;
+    }
+}
+
+TEST(DiniConversion, TokensAreSplitAtRunsOfSpacesKeepingALeadingOne) {
+    struct Case {
+        const char *line; // the first back reading of the worked set-up, written otherwise
+        const char *adjustment;
+    };
+    const Case cases[] = {
+        {"7   KD1    08:00:00     A1  Rb   1.50000  m  HD    20.00   m", kWorkedAdjustment.c_str()},
+        // A leading space makes token 0 empty, so name, reading and distance come one token
+        // late: name "08:00:00", reading "Rb" (0), distance "HD" (0).
+        {" 7 KD1 08:00:00 A1 Rb 1.50000 m HD 20.00 m",
+         "08:00:00B1      h0    -0.4501    \r\nA1      B1      l0    29.9150    \r\n"},
+        // Tabs are not spaces: "08:00:00\tA1" is one token, so the name is "Rb", the reading
+        // "m" (0) and the distance "m" (0).
+        {"7 KD1 08:00:00\tA1 Rb 1.50000 m HD 20.00 m",
+         "Rb      B1      h0    -0.4501    \r\nA1      B1      l0    29.9150    \r\n"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> lines = kWorkedSetup;
+        lines[0] = c.line;
+        EXPECT_EQ(Convert(lines), c.adjustment) << c.line;
+    }
+}
+
+TEST(DiniConversion, ShortDataLineReadsMissingTokensAsEmptyAndZero) {
+    std::vector<std::string> lines = kWorkedSetup;
+    lines[1] = "7 KD1 Rf";                 // no name, no reading, no distance
+    lines[2] = "7 KD1 08:00:00 B2 Rf 1.2"; // name and reading, no distance
+    EXPECT_EQ(Convert(lines), "A1              h0    0.9001    \r\n"
+                              "A1      B2      l0    20.0050    \r\n");
+}
+
+TEST(DiniConversion, NamesArePaddedToEightAndLongerOnesWrittenWhole) {
+    std::vector<std::string> lines = kWorkedSetup;
+    lines[0] = Data("BM12345678", "Rb", "1.50000", "20.00"); // 10 characters
+    lines[1] = Data("ABCDEFGH", "Rf", "1.20000", "19.90");   // exactly 8: no blank after it
+    lines[2] = Data("水准点7", "Rf", "1.20040", "19.92");    // 4 characters, 12 bytes
+    lines[3] = Data("A", "Rb", "1.50020", "20.01");
+    std::string table;
+    SetupItems items;
+    EXPECT_EQ(Convert(lines, items, &table), "BM12345678ABCDEFGHh0    0.2999    \r\n"
+                                             "A       水准点7    l0    39.9150    \r\n");
+    EXPECT_NE(table.find("\r\n1       BM12345678        20.0000"), std::string::npos) << table;
+    EXPECT_NE(table.find("\r\n        ABCDEFGH        19.9000"), std::string::npos) << table;
+}
+
+// A name holding "Rb" makes a fore line also a back line: at an even count it completes the
+// set-up early, with the second back pass taken from that fore line.
+TEST(DiniConversion, NameWithTagLettersCountsAsThatReading) {
+    std::vector<std::string> lines = kWorkedSetup;
+    lines[1] = Data("Rb7", "Rf", "1.20000", "19.90");
+    // Fresh items: the second fore pass of the early set-up is still empty and 0.
+    EXPECT_EQ(Convert(lines), "A1      Rb7     h0    0.7500    \r\n"
+                              "Rb7             l0    29.9000    \r\n"
+                              // the next two lines complete a second set-up with A1 → Rb7
+                              "A1      Rb7     h0    0.2999    \r\n"
+                              "A1      B1      l0    39.9150    \r\n");
+}
+
+TEST(DiniConversion, ForeFirstFileMixesPassesWithoutError) {
+    const std::vector<std::string> lines = {
+        Data("B1", "Rf", "1.20000", "19.90"),
+        Data("A1", "Rb", "1.50000", "20.00"),
+        Data("A1", "Rb", "1.50020", "20.01"),
+        Data("B1", "Rf", "1.20040", "19.92"),
+    };
+    // Line 1 (odd, Rf) is taken as the second fore pass; line 2 (even, Rb) as the second back
+    // pass, which closes a set-up at once with an empty first pass; lines 3 and 4 start a
+    // set-up that never closes.
+    EXPECT_EQ(Convert(lines), "                h0    0.1500    \r\n"
+                              "A1      B1      l0    19.9500    \r\n");
+}
+
+// The readings of a set-up are not cleared: a second back line at an even count closes a
+// set-up with the fore readings of the one before, also across conversions in one window.
+TEST(DiniConversion, SetupItemsCarryOverBetweenSetupsAndConversions) {
+    SetupItems items;
+    Convert(kWorkedSetup, items);
+    const std::vector<std::string> backs = {Data("C1", "Rb", "1.60000", "30.00"),
+                                            Data("C1", "Rb", "1.60020", "30.00")};
+    EXPECT_EQ(Convert(backs, items), "C1      B1      h0    0.3999    \r\n"
+                                     "C1      B1      l0    49.9100    \r\n");
+}
+
+TEST(DiniConversion, StationNumberCountsPastSixteenBits) {
+    SetupItems items;
+    Conversion conversion(items);
+    constexpr int kSetups = 32770;
+    for (int i = 0; i < kSetups; ++i)
+        for (const std::string &line : kWorkedSetup)
+            conversion.AddLine(line);
+    EXPECT_EQ(conversion.Stations(), kSetups);
+    const std::string &table = conversion.Table();
+    EXPECT_NE(table.find("\r\n32768   A1      "), std::string::npos);
+    EXPECT_NE(table.find("\r\n32770   A1      "), std::string::npos);
+}
+
+TEST(DiniPadRight, CountsCharactersNotBytesAndNeverCuts) {
+    EXPECT_EQ(dini_calc::PadRight("A1", 8), "A1      ");
+    EXPECT_EQ(dini_calc::PadRight("点", 3), "点  ");
+    EXPECT_EQ(dini_calc::PadRight("", 2), "  ");
+    EXPECT_EQ(dini_calc::PadRight("123456789", 8), "123456789");
+}
+
+} // namespace
