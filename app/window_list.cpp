@@ -2,15 +2,60 @@
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/window_registry.h"
+#include "levelling/dini.h"
+#include "route/qxshu.h"
+#include "route/yqx.h"
+#include "route/zhqx.h"
+#include "shaft/dgc.h"
+#include "shaft/nxsj.h"
+#include "shaft/sjg.h"
+#include "tools/dmsrad.h"
+#include "tools/frmProjection.h"
+#include "tools/gao.h"
+#include "tools/jhf.h"
+#include "tools/sj.h"
+#include "tools/zbzh.h"
 #include "tools/zszb.h"
+#include "tunnel/dgzt.h"
+#include "tunnel/dm.h"
+#include "tunnel/sddm.h"
 
 namespace app {
+namespace {
+
+template <typename Window> void Add(WindowRegistry &registry, const char *name) {
+    registry.Register(QString::fromLatin1(name), [] { return new Window; });
+}
+
+} // namespace
 
 void RegisterWindows() {
     WindowRegistry &registry = WindowRegistry::Instance();
-    registry.Register(QStringLiteral("my"), [] { return new SplashWindow; });
-    registry.Register(QStringLiteral("main"), [] { return new MainWindow; });
-    registry.Register(QStringLiteral("zszb"), [] { return new zszb; });
+    Add<SplashWindow>(registry, "my");
+    Add<MainWindow>(registry, "main");
+    // control survey
+    Add<dini>(registry, "dini");
+    // mapping tools
+    Add<zbzh>(registry, "zbzh");
+    Add<sj>(registry, "sj");
+    // shield tunnelling
+    Add<dgzt>(registry, "dgzt");
+    Add<dm>(registry, "dm");
+    Add<sddm>(registry, "sddm");
+    // route alignment
+    Add<yqx>(registry, "yqx");
+    Add<zhqx>(registry, "zhqx");
+    Add<qxshu>(registry, "qxshu");
+    // shaft connection survey
+    Add<nxsj>(registry, "nxsj");
+    Add<dgc>(registry, "dgc");
+    Add<sjg>(registry, "sjg");
+    // tools
+    Add<zszb>(registry, "zszb");
+    Add<dmsrad>(registry, "dmsrad");
+    Add<frmProjection>(registry, "frmProjection");
+    Add<gao>(registry, "gao");
+    Add<jhf>(registry, "jhf");
 }
 
 } // namespace app

@@ -49,6 +49,8 @@ private slots:
     void commands();
     void startSplashClickOpensMain();
     void splashLabelsSwallowClicks();
+    void everyCommandOpensItsWindow_data();
+    void everyCommandOpensItsWindow();
     void commandTwiceOpensOneWindowKeepingInput();
     void closedWindowReopensWithDefaults();
     void aboutShowsSplashAndClickClosesOnlyIt();
@@ -141,6 +143,35 @@ void TestMainWindow::splashLabelsSwallowClicks() {
         QVERIFY(splash);
         QVERIFY(registry.Find("main") == nullptr);
     }
+}
+
+void TestMainWindow::everyCommandOpensItsWindow_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("window");
+    const char *const commands[][2] = {
+        {"dinishui", "dini"}, {"pmzbzh", "zbzh"}, {"jwsj", "sj"},
+        {"dgzt1", "dgzt"},    {"dm1", "dm"},      {"gp1", "sddm"},
+        {"yuan1", "yqx"},     {"hhqx", "zhqx"},   {"shuqx", "qxshu"},
+        {"sjjs", "nxsj"},     {"dgchi", "dgc"},   {"sjgjs", "sjg"},
+        {"zbfs", "zszb"},     {"jhd", "dmsrad"},  {"gaosty", "frmProjection"},
+        {"dhjs", "gao"},      {"jhdd", "jhf"},
+    };
+    for (const auto &command : commands)
+        QTest::newRow(command[0]) << QString::fromLatin1(command[0])
+                                  << QString::fromLatin1(command[1]);
+}
+
+// Each menu command shows a window of its own, under its own name, with a Chinese title.
+void TestMainWindow::everyCommandOpensItsWindow() {
+    QFETCH(QString, action);
+    QFETCH(QString, window);
+    QWidget *main = app::WindowRegistry::Instance().Open("main");
+    Action(main, action.toLatin1().constData())->trigger();
+    const QList<QWidget *> shown = VisibleTopLevels(window);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(app::WindowRegistry::Instance().Find(window), shown.first());
+    QVERIFY(!shown.first()->windowTitle().isEmpty());
+    QVERIFY(shown.first()->windowTitle() != QStringLiteral("Vantrel"));
 }
 
 void TestMainWindow::commandTwiceOpensOneWindowKeepingInput() {
