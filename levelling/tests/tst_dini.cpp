@@ -3,12 +3,13 @@
 #include "levelling/dini.h"
 #include "platform/automation.h"
 #include "platform/tests/file_bytes.h"
+#include "platform/tests/window_driver.h"
 
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace driver;
 
 namespace {
 
@@ -29,8 +30,7 @@ class TestDini : public QObject {
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
+        StartHeadless();
         QVERIFY(tmp_.isValid());
     }
     void init() { platform::TakeMessages(); }
@@ -44,21 +44,8 @@ private slots:
     void exitCloses();
 
 private:
-    static QPlainTextEdit *Box(QWidget &w, const char *name) {
-        auto *box = w.findChild<QPlainTextEdit *>(QString::fromLatin1(name));
-        if (box == nullptr)
-            qFatal("no box %s", name);
-        return box;
-    }
-    static void Click(QWidget &w, const char *name, const QString &caption) {
-        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), caption);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     static void Convert(QWidget &w, const QString &path) {
-        platform::QueueFileAnswer(path);
-        Click(w, "Command1", QStringLiteral("打开文件并转换"));
+        ClickAnsweringFile(w, QStringLiteral("Command1"), QStringLiteral("打开文件并转换"), path);
     }
 
     QTemporaryDir tmp_;
@@ -68,13 +55,13 @@ void TestDini::opensWithDesignedDefaults() {
     dini w;
     QCOMPARE(w.objectName(), QStringLiteral("dini"));
     QCOMPARE(w.windowTitle(), QStringLiteral("dini电子水准仪数据处理"));
-    QCOMPARE(Box(w, "Txtrec")->toPlainText(),
+    QCOMPARE(TextArea(w, "Txtrec")->toPlainText(),
              QStringLiteral("1.记录显示因显示器，有时乱\n2.成果保存成文本，是整齐的\n"));
-    QCOMPARE(Box(w, "txt")->toPlainText(), QString());
-    QCOMPARE(Box(w, "txtshow")->toPlainText(), QString());
+    QCOMPARE(TextArea(w, "txt")->toPlainText(), QString());
+    QCOMPARE(TextArea(w, "txtshow")->toPlainText(), QString());
     // Filled only by the program, yet enabled so that a long table scrolls and copies.
     for (const char *name : {"txtshow", "Txtrec", "txt"}) {
-        QPlainTextEdit *box = Box(w, name);
+        QPlainTextEdit *box = TextArea(w, name);
         QVERIFY(box->isReadOnly());
         QVERIFY(box->isEnabled());
         QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -88,15 +75,15 @@ void TestDini::workedSetupConvertsAndSavesByteExact() {
     QCOMPARE(platform::TakeMessages(), QStringList());
 
     // Every raw line is echoed, the code page 936 header and the "#" line too.
-    const QStringList shown = Box(w, "txtshow")->toPlainText().split(u'\n');
+    const QStringList shown = TextArea(w, "txtshow")->toPlainText().split(u'\n');
     QCOMPARE(shown.size(), 8);
     QCOMPARE(shown[0], QStringLiteral("项目：地铁三号线 控制水准 2026-05-14"));
     QVERIFY(shown[2].startsWith(u'#'));
     QCOMPARE(shown[6], QStringLiteral("4  KD1 08:13:58  A1  Rb  1.50020 m HD  20.01 m"));
 
-    QCOMPARE(Box(w, "txt")->toPlainText(), QStringLiteral("A1      B1      h0    0.2999    \n"
+    QCOMPARE(TextArea(w, "txt")->toPlainText(), QStringLiteral("A1      B1      h0    0.2999    \n"
                                                           "A1      B1      l0    39.9150    \n"));
-    QCOMPARE(Box(w, "Txtrec")->toPlainText(),
+    QCOMPARE(TextArea(w, "Txtrec")->toPlainText(),
              Header() +
                  QStringLiteral("1       A1              20.0000       20.0100       1.5000        "
                                 "1.5002\n"
@@ -108,22 +95,20 @@ void TestDini::workedSetupConvertsAndSavesByteExact() {
                  QString(102, u'-') + u'\n');
 
     const QString adjustment = tmp_.filePath(QStringLiteral("adjustment.txt"));
-    platform::QueueFileAnswer(adjustment);
-    Click(w, "Command2", QStringLiteral("保存清华山维格式"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存清华山维格式"), adjustment);
     QCOMPARE(ReadBytes(adjustment), ReadBytes(QStringLiteral("data/dini_worked_adjustment.txt")));
 
     const QString table = tmp_.filePath(QStringLiteral("table.txt"));
     WriteBytes(table, "an older table that must go entirely");
-    platform::QueueFileAnswer(table);
-    Click(w, "Command3", QStringLiteral("保存记录表"));
+    ClickAnsweringFile(w, QStringLiteral("Command3"), QStringLiteral("保存记录表"), table);
     QCOMPARE(ReadBytes(table), ReadBytes(QStringLiteral("data/dini_worked_table.txt")));
     QCOMPARE(platform::TakeMessages(), QStringList());
 
     // A second conversion starts afresh: station 1 again, nothing appended.
     Convert(w, kWorkedRaw);
-    QCOMPARE(Box(w, "txt")->toPlainText().count(QStringLiteral("h0")), 1);
-    QCOMPARE(Box(w, "txtshow")->toPlainText().count(u'\n'), 7);
-    QVERIFY(Box(w, "Txtrec")->toPlainText().contains(QStringLiteral("\n1       A1")));
+    QCOMPARE(TextArea(w, "txt")->toPlainText().count(QStringLiteral("h0")), 1);
+    QCOMPARE(TextArea(w, "txtshow")->toPlainText().count(u'\n'), 7);
+    QVERIFY(TextArea(w, "Txtrec")->toPlainText().contains(QStringLiteral("\n1       A1")));
 }
 
 void TestDini::cancelledOpenLeavesHeaderOnly() {
@@ -131,9 +116,9 @@ void TestDini::cancelledOpenLeavesHeaderOnly() {
     w.show();
     Convert(w, kWorkedRaw);
     Convert(w, QString());
-    QCOMPARE(Box(w, "Txtrec")->toPlainText(), Header());
-    QCOMPARE(Box(w, "txt")->toPlainText(), QString());
-    QCOMPARE(Box(w, "txtshow")->toPlainText(), QString());
+    QCOMPARE(TextArea(w, "Txtrec")->toPlainText(), Header());
+    QCOMPARE(TextArea(w, "txt")->toPlainText(), QString());
+    QCOMPARE(TextArea(w, "txtshow")->toPlainText(), QString());
     QCOMPARE(platform::TakeMessages(), QStringList());
 }
 
@@ -142,8 +127,8 @@ void TestDini::unreadableFileGetsMessage() {
     w.show();
     Convert(w, QStringLiteral("data/no_such_file.dat"));
     QCOMPARE(platform::TakeMessages().size(), 1);
-    QCOMPARE(Box(w, "Txtrec")->toPlainText(), Header());
-    QCOMPARE(Box(w, "txt")->toPlainText(), QString());
+    QCOMPARE(TextArea(w, "Txtrec")->toPlainText(), Header());
+    QCOMPARE(TextArea(w, "txt")->toPlainText(), QString());
 }
 
 void TestDini::cancelledSaveWritesNothing() {
@@ -152,9 +137,8 @@ void TestDini::cancelledSaveWritesNothing() {
     Convert(w, kWorkedRaw);
     const QDir dir(tmp_.path());
     const QStringList before = dir.entryList(QDir::Files);
-    platform::QueueFileAnswer(QString());
-    Click(w, "Command2", QStringLiteral("保存清华山维格式"));
-    Click(w, "Command3", QStringLiteral("保存记录表")); // headless, nothing queued: cancelled
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存清华山维格式"), QString());
+    ClickButton(w, QStringLiteral("Command3"), QStringLiteral("保存记录表")); // headless, nothing queued: cancelled
     QCOMPARE(dir.entryList(QDir::Files), before);
     QCOMPARE(platform::TakeMessages(), QStringList());
 }
@@ -162,8 +146,8 @@ void TestDini::cancelledSaveWritesNothing() {
 void TestDini::failedSaveGetsMessage() {
     dini w;
     w.show();
-    platform::QueueFileAnswer(tmp_.filePath(QStringLiteral("missing/folder/out.txt")));
-    Click(w, "Command3", QStringLiteral("保存记录表"));
+    ClickAnsweringFile(w, QStringLiteral("Command3"), QStringLiteral("保存记录表"),
+                       tmp_.filePath(QStringLiteral("missing/folder/out.txt")));
     QCOMPARE(platform::TakeMessages().size(), 1);
 }
 
@@ -171,7 +155,7 @@ void TestDini::exitCloses() {
     dini w;
     w.show();
     QVERIFY(w.isVisible());
-    Click(w, "Command4", QStringLiteral("退   出"));
+    ClickButton(w, QStringLiteral("Command4"), QStringLiteral("退   出"));
     QVERIFY(!w.isVisible());
 }
 
