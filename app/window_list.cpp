@@ -3,6 +3,7 @@
 #include "app/splash_window.h"
 #include "app/window_registry.h"
 #include "levelling/dini.h"
+#include "levelling/shui.h"
 #include "route/qxshu.h"
 #include "route/yqx.h"
 #include "route/zhqx.h"
@@ -34,6 +35,7 @@ void RegisterWindows() {
     Add<SplashWindow>(registry, "my");
     Add<MainWindow>(registry, "main");
     // control survey
+    Add<shui>(registry, "shui");
     Add<dini>(registry, "dini");
     // mapping tools
     Add<zbzh>(registry, "zbzh");

@@ -3,6 +3,7 @@
 #include "app/splash_window.h"
 #include "app/window_registry.h"
 #include "platform/automation.h"
+#include "platform/tests/window_driver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -35,8 +36,7 @@ class TestMainWindow : public QObject {
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
+        driver::StartHeadless();
         app::RegisterWindows();
     }
     void cleanup() {
@@ -149,12 +149,11 @@ void TestMainWindow::everyCommandOpensItsWindow_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("window");
     const char *const commands[][2] = {
-        {"dinishui", "dini"}, {"pmzbzh", "zbzh"}, {"jwsj", "sj"},
-        {"dgzt1", "dgzt"},    {"dm1", "dm"},      {"gp1", "sddm"},
-        {"yuan1", "yqx"},     {"hhqx", "zhqx"},   {"shuqx", "qxshu"},
-        {"sjjs", "nxsj"},     {"dgchi", "dgc"},   {"sjgjs", "sjg"},
-        {"zbfs", "zszb"},     {"jhd", "dmsrad"},  {"gaosty", "frmProjection"},
-        {"dhjs", "gao"},      {"jhdd", "jhf"},
+        {"shuiw", "shui"}, {"dinishui", "dini"}, {"pmzbzh", "zbzh"}, {"jwsj", "sj"},
+        {"dgzt1", "dgzt"}, {"dm1", "dm"},        {"gp1", "sddm"},    {"yuan1", "yqx"},
+        {"hhqx", "zhqx"},  {"shuqx", "qxshu"},   {"sjjs", "nxsj"},   {"dgchi", "dgc"},
+        {"sjgjs", "sjg"},  {"zbfs", "zszb"},     {"jhd", "dmsrad"},  {"gaosty", "frmProjection"},
+        {"dhjs", "gao"},   {"jhdd", "jhf"},
     };
     for (const auto &command : commands)
         QTest::newRow(command[0]) << QString::fromLatin1(command[0])
@@ -178,10 +177,10 @@ void TestMainWindow::commandTwiceOpensOneWindowKeepingInput() {
     QWidget *main = app::WindowRegistry::Instance().Open("main");
     Action(main, "zbfs")->trigger();
     QCOMPARE(VisibleTopLevels("zszb").size(), 1);
-    VisibleTopLevels("zszb").first()->findChild<QLineEdit *>("Text1")->setText("3521.118");
+    driver::Box(*VisibleTopLevels("zszb").first(), QStringLiteral("Text1"))->setText("3521.118");
     Action(main, "zbfs")->trigger();
     QCOMPARE(VisibleTopLevels("zszb").size(), 1);
-    QCOMPARE(VisibleTopLevels("zszb").first()->findChild<QLineEdit *>("Text1")->text(),
+    QCOMPARE(driver::Box(*VisibleTopLevels("zszb").first(), QStringLiteral("Text1"))->text(),
              QStringLiteral("3521.118"));
 }
 
@@ -189,14 +188,14 @@ void TestMainWindow::closedWindowReopensWithDefaults() {
     QWidget *main = app::WindowRegistry::Instance().Open("main");
     Action(main, "zbfs")->trigger();
     QPointer<QWidget> first = VisibleTopLevels("zszb").first();
-    first->findChild<QLineEdit *>("Text1")->setText("3521.118");
+    driver::Box(*first, QStringLiteral("Text1"))->setText("3521.118");
     first->close();
     FlushDeletes();
     QVERIFY(first.isNull());
     QCOMPARE(VisibleTopLevels("zszb").size(), 0);
     Action(main, "zbfs")->trigger();
     QCOMPARE(VisibleTopLevels("zszb").size(), 1);
-    QCOMPARE(VisibleTopLevels("zszb").first()->findChild<QLineEdit *>("Text1")->text(), QString());
+    QCOMPARE(driver::Box(*VisibleTopLevels("zszb").first(), QStringLiteral("Text1"))->text(), QString());
 }
 
 void TestMainWindow::aboutShowsSplashAndClickClosesOnlyIt() {
