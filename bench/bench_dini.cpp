@@ -1,14 +1,12 @@
 // bench_dini: a day's raw file of the digital level (200,000 lines, 50,000 set-ups) converted
 // and shown in the dini window, and the conversion alone without the window.
+#include "bench/bench_support.h"
 #include "levelling/dini.h"
 #include "levelling/dini_calc.h"
-#include "platform/automation.h"
 
-#include <QApplication>
-#include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -54,45 +52,23 @@ BENCHMARK(BM_ConvertOnly)->Unit(benchmark::kMillisecond);
 // The whole command as the user meets it: reading and decoding the file, converting, and
 // filling the three boxes of a shown window, drawn once.
 void BM_OpenConvertShow(benchmark::State &state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("day.dat"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("cannot write the raw file");
-            return;
-        }
-        for (const std::string &line : RawLines()) {
-            file.write(line.data(), static_cast<qint64>(line.size()));
-            file.write("\r\n");
-        }
-        state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;
-    }
+    static const QString path = [] {
+        std::string text;
+        for (const std::string &line : RawLines())
+            text += line + "\r\n";
+        return bench::WriteFixture(QStringLiteral("day.dat"), text);
+    }();
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(path).size()) / 1e6;
     dini window;
-    window.resize(1180, 660);
-    window.show();
-    QApplication::processEvents();
-    auto *button = window.findChild<QPushButton *>(QStringLiteral("Command1"));
-    for (auto _ : state) {
-        platform::QueueFileAnswer(path);
-        button->click();
-        QApplication::processEvents();
-    }
-    const auto *table = window.findChild<QPlainTextEdit *>(QStringLiteral("Txtrec"));
+    bench::ShowSettled(window, 1180, 660);
+    auto *button = bench::Child<QPushButton>(window, QStringLiteral("Command1"));
+    for (auto _ : state)
+        bench::ClickAnsweringFile(*button, path);
+    const auto *table = bench::Child<QPlainTextEdit>(window, QStringLiteral("Txtrec"));
     state.counters["table_lines"] = table->blockCount();
 }
 BENCHMARK(BM_OpenConvertShow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::SetHeadless(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::RunInOffscreenApp(argc, argv); }

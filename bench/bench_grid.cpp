@@ -1,5 +1,6 @@
 // bench_grid: how fast the grid control fills, scrolls and reads a stake-out sized table
 // (100,000 rows × 9 columns), on a grid that is shown, so that the view's work counts too.
+#include "bench/bench_support.h"
 #include "platform/grid.h"
 
 #include <QApplication>
@@ -37,9 +38,7 @@ const QString &TextFor(int row, int col) {
 
 std::unique_ptr<platform::Grid> ShownGrid() {
     auto grid = std::make_unique<platform::Grid>();
-    grid->resize(900, 600);
-    grid->show();
-    QApplication::processEvents();
+    bench::ShowSettled(*grid, 900, 600);
     return grid;
 }
 
@@ -191,13 +190,4 @@ BENCHMARK(BM_TextMatrixReadAll)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::RunInOffscreenApp(argc, argv); }

@@ -1,13 +1,12 @@
 // bench_route: how long the transition-curve window takes to fill its stake-out table for a
 // 10 km alignment staked every 0.1 m (100,000 rows), the arithmetic alone and through the window
 // with the grid shown.
-#include "platform/automation.h"
+#include "bench/bench_support.h"
 #include "platform/grid.h"
 #include "route/zhqx.h"
 #include "route/zhqx_calc.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
@@ -37,13 +36,12 @@ BENCHMARK(BM_ZhqxTableArithmetic)->Unit(benchmark::kMillisecond);
 // The "计算" button of a shown window until the grid has drawn the table.
 void BM_ZhqxWindowFillsGrid(benchmark::State &state) {
     zhqx window;
-    window.resize(900, 600);
-    window.show();
+    bench::ShowSettled(window, 900, 600);
     for (std::size_t i = 0; i < kInputs.size(); ++i)
-        window.findChild<QLineEdit *>(QStringLiteral("Text%1").arg(i + 1))
-            ->setText(QString::fromLatin1(kInputs[i]));
-    auto *compute = window.findChild<QPushButton *>(QStringLiteral("Command1"));
-    auto *grid = window.findChild<platform::Grid *>(QStringLiteral("MSFlexGrid1"));
+        bench::SetBoxText(window, QStringLiteral("Text%1").arg(i + 1),
+                          QString::fromLatin1(kInputs[i]));
+    auto *compute = bench::Child<QPushButton>(window, QStringLiteral("Command1"));
+    auto *grid = bench::Child<platform::Grid>(window, QStringLiteral("MSFlexGrid1"));
     QApplication::processEvents();
     for (auto _ : state) {
         compute->click();
@@ -56,11 +54,4 @@ BENCHMARK(BM_ZhqxWindowFillsGrid)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    platform::SetHeadless(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::RunInOffscreenApp(argc, argv); }

@@ -1,14 +1,12 @@
 // bench_tunnel: how fast the ring-section window takes a long section file: 100,000 sections
 // read, each fitted twice, and the report shown in a window on screen.
-#include "platform/automation.h"
+#include "bench/bench_support.h"
 #include "tunnel/ring_fit.h"
 #include "tunnel/sddm.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -21,12 +19,7 @@ constexpr int kSections = 100000;
 
 // A straight tunnel with a ring every 1.2 m, six points per ring, written once.
 const QString &SectionFile() {
-    static QTemporaryDir dir;
     static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("sections.txt"));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(file));
         QByteArray text;
         const double angles[6] = {200, 240, 280, 320, 20, 60};
         for (int s = 0; s < kSections; ++s) {
@@ -49,8 +42,7 @@ const QString &SectionFile() {
                             .toLatin1();
             }
         }
-        out.write(text);
-        return file;
+        return bench::WriteFixture(QStringLiteral("sections.txt"), text);
     }();
     return path;
 }
@@ -61,16 +53,12 @@ void BM_SddmOpenSectionFile(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<sddm>();
-        window->resize(720, 480);
-        window->show();
-        QApplication::processEvents();
-        auto *open = window->findChild<QPushButton *>(QStringLiteral("Command1"));
+        bench::ShowSettled(*window, 720, 480);
+        auto *open = bench::Child<QPushButton>(*window, QStringLiteral("Command1"));
         state.ResumeTiming();
-        platform::QueueFileAnswer(path);
-        open->click();
-        QApplication::processEvents();
+        bench::ClickAnsweringFile(*open, path);
         state.PauseTiming();
-        const auto *report = window->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+        const auto *report = bench::Child<QPlainTextEdit>(*window, QStringLiteral("Text1"));
         if (report->blockCount() != kSections + 3) // title, header, sections, empty last line
             state.SkipWithError("not every section was reported");
         window.reset();
@@ -93,14 +81,4 @@ BENCHMARK(BM_RingCentre3);
 
 } // namespace
 
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::SetHeadless(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::RunInOffscreenApp(argc, argv); }

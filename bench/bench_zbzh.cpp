@@ -1,15 +1,12 @@
 // bench_zbzh: a survey of 1,000,000 points read from a file, transformed and shown in the result
 // box of the coordinate transformation window, as the user does it with one button.
-#include "platform/automation.h"
+#include "bench/bench_support.h"
 #include "tools/zbzh.h"
 #include "tools/zbzh_calc.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -22,9 +19,7 @@ constexpr int kPoints = 1000000;
 
 // Names as a detail survey numbers them, coordinates around the assumed origin of a site.
 const QString &PointFile() {
-    static QTemporaryDir dir;
     static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("points.txt"));
         std::string text;
         text.reserve(static_cast<std::size_t>(kPoints) * 32);
         for (int i = 1; i <= kPoints; ++i) {
@@ -33,18 +28,9 @@ const QString &PointFile() {
             text += ',' + std::to_string(-150 + (i * 53) % 70000 / 100.0);
             text += ',' + std::to_string(30 + (i % 997) / 1000.0) + "\r\n";
         }
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write(text.data(), static_cast<qint64>(text.size())) !=
-                static_cast<qint64>(text.size()))
-            qFatal("cannot write the point file");
-        return file;
+        return bench::WriteFixture(QStringLiteral("points.txt"), text);
     }();
     return path;
-}
-
-void Type(QWidget &w, const char *name, const char *text) {
-    w.findChild<QLineEdit *>(QString::fromLatin1(name))->setText(QString::fromLatin1(text));
 }
 
 // The whole command: dialog answer, reading, transforming, filling and drawing the list.
@@ -53,24 +39,18 @@ void BM_ReadTransformShow(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto w = std::make_unique<zbzh>();
-        w->resize(720, 480);
-        w->show();
-        Type(*w, "Text1", "312.5");
-        Type(*w, "Text2", "-87.25");
-        Type(*w, "Text3", "383.2107");
-        Type(*w, "Text4", "-16.5393");
-        Type(*w, "Text6", "3521118.4");
-        Type(*w, "Text7", "502876.9");
-        Type(*w, "Text8", "3521218.4");
-        Type(*w, "Text9", "502876.9");
-        Type(*w, "Text5", "1.25");
+        bench::ShowSettled(*w, 720, 480);
+        const char *const boxes[][2] = {
+            {"Text1", "312.5"},     {"Text2", "-87.25"},    {"Text3", "383.2107"},
+            {"Text4", "-16.5393"},  {"Text6", "3521118.4"}, {"Text7", "502876.9"},
+            {"Text8", "3521218.4"}, {"Text9", "502876.9"},  {"Text5", "1.25"}};
+        for (const auto &[name, text] : boxes)
+            bench::SetBoxText(*w, QString::fromLatin1(name), QString::fromLatin1(text));
         QApplication::processEvents();
-        auto *read = w->findChild<QPushButton *>(QStringLiteral("Command2"));
-        auto *list = w->findChild<QPlainTextEdit *>(QStringLiteral("Text10"));
+        auto *read = bench::Child<QPushButton>(*w, QStringLiteral("Command2"));
+        auto *list = bench::Child<QPlainTextEdit>(*w, QStringLiteral("Text10"));
         state.ResumeTiming();
-        platform::QueueFileAnswer(file);
-        read->click();
-        QApplication::processEvents();
+        bench::ClickAnsweringFile(*read, file);
         state.PauseTiming();
         if (list->document()->blockCount() < kPoints)
             state.SkipWithError("list incomplete");
@@ -109,9 +89,7 @@ void BM_ShowOnly(benchmark::State &state) {
         state.PauseTiming();
         auto box = std::make_unique<QPlainTextEdit>();
         box->setLineWrapMode(QPlainTextEdit::NoWrap);
-        box->resize(700, 300);
-        box->show();
-        QApplication::processEvents();
+        bench::ShowSettled(*box, 700, 300);
         state.ResumeTiming();
         box->setPlainText(list);
         QApplication::processEvents();
@@ -125,14 +103,4 @@ BENCHMARK(BM_ShowOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::SetHeadless(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::RunInOffscreenApp(argc, argv); }

@@ -195,7 +195,8 @@ void TestMainWindow::closedWindowReopensWithDefaults() {
     QCOMPARE(VisibleTopLevels("zszb").size(), 0);
     Action(main, "zbfs")->trigger();
     QCOMPARE(VisibleTopLevels("zszb").size(), 1);
-    QCOMPARE(driver::Box(*VisibleTopLevels("zszb").first(), QStringLiteral("Text1"))->text(), QString());
+    QCOMPARE(driver::Box(*VisibleTopLevels("zszb").first(), QStringLiteral("Text1"))->text(),
+             QString());
 }
 
 void TestMainWindow::aboutShowsSplashAndClickClosesOnlyIt() {

@@ -81,8 +81,9 @@ void TestDini::workedSetupConvertsAndSavesByteExact() {
     QVERIFY(shown[2].startsWith(u'#'));
     QCOMPARE(shown[6], QStringLiteral("4  KD1 08:13:58  A1  Rb  1.50020 m HD  20.01 m"));
 
-    QCOMPARE(TextArea(w, "txt")->toPlainText(), QStringLiteral("A1      B1      h0    0.2999    \n"
-                                                          "A1      B1      l0    39.9150    \n"));
+    QCOMPARE(TextArea(w, "txt")->toPlainText(),
+             QStringLiteral("A1      B1      h0    0.2999    \n"
+                            "A1      B1      l0    39.9150    \n"));
     QCOMPARE(TextArea(w, "Txtrec")->toPlainText(),
              Header() +
                  QStringLiteral("1       A1              20.0000       20.0100       1.5000        "
@@ -95,7 +96,8 @@ void TestDini::workedSetupConvertsAndSavesByteExact() {
                  QString(102, u'-') + u'\n');
 
     const QString adjustment = tmp_.filePath(QStringLiteral("adjustment.txt"));
-    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存清华山维格式"), adjustment);
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存清华山维格式"),
+                       adjustment);
     QCOMPARE(ReadBytes(adjustment), ReadBytes(QStringLiteral("data/dini_worked_adjustment.txt")));
 
     const QString table = tmp_.filePath(QStringLiteral("table.txt"));
@@ -137,8 +139,10 @@ void TestDini::cancelledSaveWritesNothing() {
     Convert(w, kWorkedRaw);
     const QDir dir(tmp_.path());
     const QStringList before = dir.entryList(QDir::Files);
-    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存清华山维格式"), QString());
-    ClickButton(w, QStringLiteral("Command3"), QStringLiteral("保存记录表")); // headless, nothing queued: cancelled
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存清华山维格式"),
+                       QString());
+    ClickButton(w, QStringLiteral("Command3"),
+                QStringLiteral("保存记录表")); // headless, nothing queued: cancelled
     QCOMPARE(dir.entryList(QDir::Files), before);
     QCOMPARE(platform::TakeMessages(), QStringList());
 }

@@ -3,11 +3,11 @@
 #include "platform/automation.h"
 #include "platform/launch.h"
 #include "platform/tests/file_bytes.h"
+#include "platform/tests/window_driver.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,18 +31,14 @@ private:
 };
 
 void LaunchTest::initTestCase() {
-    QLocale::setDefault(QLocale::c());
-    platform::SetHeadless(true);
+    driver::StartHeadless();
     QVERIFY(workDir_.isValid());
     // The old program wrote temp.txt into the current folder; make that a folder we can watch.
     startDir_ = QDir::currentPath();
     QVERIFY(QDir::setCurrent(workDir_.path()));
 }
 
-void LaunchTest::init() {
-    platform::TakeMessages();
-    platform::TakeOpenedDocuments();
-}
+void LaunchTest::init() { driver::ForgetRecorded(); }
 
 void LaunchTest::cleanupTestCase() {
     QDir::setCurrent(startDir_);

@@ -4,12 +4,12 @@
 #include "platform/launch.h"
 #include "platform/spreadsheet.h"
 #include "platform/tests/file_bytes.h"
+#include "platform/tests/window_driver.h"
 #include "platform/tests/xlsx_cells.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,15 +35,11 @@ private:
 };
 
 void SpreadsheetTest::initTestCase() {
-    QLocale::setDefault(QLocale::c());
+    driver::StartHeadless();
     QVERIFY(dir_.isValid());
-    platform::SetHeadless(true);
 }
 
-void SpreadsheetTest::init() {
-    platform::TakeMessages();
-    platform::TakeOpenedDocuments();
-}
+void SpreadsheetTest::init() { driver::ForgetRecorded(); }
 
 void SpreadsheetTest::cleanupTestCase() {
     const QString folder = platform::PrivateFolder(nullptr);

@@ -2,10 +2,10 @@
 // encodings accepted when reading, and how lines and fields are cut.
 #include "platform/automation.h"
 #include "platform/tests/file_bytes.h"
+#include "platform/tests/window_driver.h"
 #include "platform/textfile.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,9 +47,8 @@ private:
 };
 
 void TextFileTest::initTestCase() {
-    QLocale::setDefault(QLocale::c());
+    driver::StartHeadless();
     QVERIFY(dir_.isValid());
-    platform::SetHeadless(true);
 }
 
 void TextFileTest::init() { platform::TakeMessages(); }

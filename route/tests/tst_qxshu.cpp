@@ -2,24 +2,24 @@
 // with the three worked curves reproduced row by row.
 #include "platform/automation.h"
 #include "platform/tests/file_bytes.h"
+#include "platform/tests/window_driver.h"
 #include "platform/textfile.h"
 #include "route/qxshu.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace driver;
 
 class TestQxshu : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
+        StartHeadless();
         QVERIFY(dir_.isValid());
     }
     void init() { platform::TakeMessages(); }
@@ -32,28 +32,11 @@ private slots:
     void saveWritesTheListing();
 
 private:
-    static QLineEdit *Box(QWidget &w, const QString &name) {
-        auto *box = w.findChild<QLineEdit *>(name);
-        if (box == nullptr)
-            qFatal("no box %s", qPrintable(name));
-        return box;
-    }
     static void TypeAll(QWidget &w, const QStringList &texts) {
-        for (int i = 0; i < texts.size(); ++i) {
-            QLineEdit *box = Box(w, QStringLiteral("Text%1").arg(i + 1));
-            box->clear();
-            QTest::keyClicks(box, texts[i]);
-        }
+        for (int i = 0; i < texts.size(); ++i)
+            TypeKeys(w, QStringLiteral("Text%1").arg(i + 1), texts[i]);
     }
-    static void Click(QWidget &w, const char *name, const QString &caption) {
-        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), caption);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    static QString Listing(QWidget &w) {
-        return w.findChild<QPlainTextEdit *>(QStringLiteral("Txt"))->toPlainText();
-    }
+    static QString Listing(QWidget &w) { return TextArea(w, QStringLiteral("Txt"))->toPlainText(); }
 
     QTemporaryDir dir_;
 };
@@ -121,7 +104,7 @@ void TestQxshu::workedCurves() {
     qxshu w;
     w.show();
     TypeAll(w, inputs);
-    Click(w, "Command1", QStringLiteral("↓"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("↓"));
     QCOMPARE(platform::TakeMessages(), QStringList());
     QStringList lines = Listing(w).split(u'\n');
     QCOMPARE(lines.takeLast(), QString()); // the last line's CR LF
@@ -151,13 +134,11 @@ void TestQxshu::missingData() {
     qxshu w;
     w.show();
     TypeAll(w, {"2", "5", "500", "20", "10000", "50", ""});
-    Click(w, "Command1", QStringLiteral("↓"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("↓"));
     const QString before = Listing(w);
     QVERIFY(before.contains(QStringLiteral("650     27.500")));
-    QLineEdit *edit = Box(w, QStringLiteral("Text%1").arg(box));
-    edit->clear();
-    QTest::keyClicks(edit, text);
-    Click(w, "Command1", QStringLiteral("↓"));
+    TypeKeys(w, QStringLiteral("Text%1").arg(box), text);
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("↓"));
     QCOMPARE(platform::TakeMessages(), QStringList{QStringLiteral("please input data")});
     QCOMPARE(Listing(w), before);
 }
@@ -166,10 +147,9 @@ void TestQxshu::saveWritesTheListing() {
     qxshu w;
     w.show();
     TypeAll(w, {"2", "5", "500", "20", "10000", "50", ""});
-    Click(w, "Command1", QStringLiteral("↓"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("↓"));
     const QString path = dir_.filePath(QStringLiteral("竖曲线.txt"));
-    platform::QueueFileAnswer(path);
-    Click(w, "Command2", QStringLiteral("保存"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存"), path);
     QCOMPARE(platform::TakeMessages(), QStringList());
     const QByteArray bytes = ReadBytes(path);
     QString expected = Listing(w);
@@ -179,11 +159,10 @@ void TestQxshu::saveWritesTheListing() {
     QVERIFY(bytes.startsWith("\xB5\xDA\xD2\xBB\xC6\xC2\xB6\xC8"));
     QVERIFY(bytes.endsWith("\r\n650     27.500\r\n\r\n"));
 
-    platform::QueueFileAnswer(QString());
-    Click(w, "Command2", QStringLiteral("保存"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存"), QString());
     QCOMPARE(ReadBytes(path), bytes);
 
-    Click(w, "Command3", QStringLiteral("退出"));
+    ClickButton(w, QStringLiteral("Command3"), QStringLiteral("退出"));
     QVERIFY(!w.isVisible());
 }
 

@@ -2,23 +2,23 @@
 // way a surveyor does it, with the worked curve reproduced line by line.
 #include "platform/automation.h"
 #include "platform/tests/file_bytes.h"
+#include "platform/tests/window_driver.h"
 #include "platform/textfile.h"
 #include "route/yqx.h"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace driver;
 
 class TestYqx : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
+        StartHeadless();
         QVERIFY(dir_.isValid());
     }
     void init() { platform::TakeMessages(); }
@@ -31,25 +31,8 @@ private slots:
     void exitCloses();
 
 private:
-    static QLineEdit *Box(QWidget &w, const QString &name) {
-        auto *box = w.findChild<QLineEdit *>(name);
-        if (box == nullptr)
-            qFatal("no box %s", qPrintable(name));
-        return box;
-    }
-    static void Type(QWidget &w, const QString &name, const QString &text) {
-        QLineEdit *box = Box(w, name);
-        box->clear();
-        QTest::keyClicks(box, text);
-    }
-    static void Click(QWidget &w, const char *name, const QString &caption) {
-        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), caption);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     static QString Report(QWidget &w) {
-        return w.findChild<QPlainTextEdit *>(QStringLiteral("txtshow"))->toPlainText();
+        return TextArea(w, QStringLiteral("txtshow"))->toPlainText();
     }
     // The worked curve: JD 1000 at (5000, 3000), R 2000, 45°, 10°30′ to the right, offset 5,
     // stakes every 20 m.
@@ -57,7 +40,7 @@ private:
         const QStringList texts = {"1000",    "5000", "3000", "2000", "45",
                                    "10.3000", "1",    "5",    "20",   ""};
         for (int i = 0; i < texts.size(); ++i)
-            Type(w, QStringLiteral("Text%1").arg(i + 1), texts[i]);
+            TypeKeys(w, QStringLiteral("Text%1").arg(i + 1), texts[i]);
     }
 
     QTemporaryDir dir_;
@@ -77,7 +60,7 @@ void TestYqx::workedCurve() {
     yqx w;
     w.show();
     TypeWorked(w);
-    Click(w, "Command1", QStringLiteral("计算"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     QCOMPARE(platform::TakeMessages(), QStringList());
     const QStringList lines = Report(w).split(u'\n');
 
@@ -110,8 +93,8 @@ void TestYqx::workedCurve() {
     QCOMPARE(lines[6 + 4 * 19 + 1], QStringLiteral("中桩       5104.0908       3151.4531"));
 
     // A second computation replaces the report.
-    Type(w, "Text10", "1100");
-    Click(w, "Command1", QStringLiteral("计算"));
+    TypeKeys(w, "Text10", "1100");
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     const QStringList again = Report(w).split(u'\n');
     QCOMPARE(again.size(), 6 + 4 * 6 + 1); // 1100 … 1180 and YZ
     QCOMPARE(again[6], QStringLiteral("1100.00"));
@@ -142,10 +125,10 @@ void TestYqx::refusals() {
     yqx w;
     w.show();
     TypeWorked(w);
-    Click(w, "Command1", QStringLiteral("计算"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     QVERIFY(!Report(w).isEmpty());
-    Type(w, box, text);
-    Click(w, "Command1", QStringLiteral("计算"));
+    TypeKeys(w, box, text);
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     QCOMPARE(platform::TakeMessages(), QStringList{message});
     QCOMPARE(Report(w), QString());
 }
@@ -154,14 +137,12 @@ void TestYqx::saveWritesTheReport() {
     yqx w;
     w.show();
     TypeWorked(w);
-    Click(w, "Command1", QStringLiteral("计算"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     // The user's own note at the end is saved with the report.
-    auto *txtshow = w.findChild<QPlainTextEdit *>(QStringLiteral("txtshow"));
-    txtshow->appendPlainText(QStringLiteral("复核：张"));
+    TextArea(w, QStringLiteral("txtshow"))->appendPlainText(QStringLiteral("复核：张"));
 
     const QString path = dir_.filePath(QStringLiteral("圆曲线.txt"));
-    platform::QueueFileAnswer(path);
-    Click(w, "Command2", QStringLiteral("保存"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存"), path);
     const QByteArray bytes = ReadBytes(path);
     QString expected = Report(w);
     expected.replace(u'\n', QStringLiteral("\r\n"));
@@ -174,8 +155,7 @@ void TestYqx::saveWritesTheReport() {
 
     // Cancelling the dialog writes nothing.
     const QString other = dir_.filePath(QStringLiteral("other.txt"));
-    platform::QueueFileAnswer(QString());
-    Click(w, "Command2", QStringLiteral("保存"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存"), QString());
     QVERIFY(!QFile::exists(other));
     QCOMPARE(ReadBytes(path), bytes);
 }
@@ -184,7 +164,7 @@ void TestYqx::exitCloses() {
     yqx w;
     w.show();
     QVERIFY(w.isVisible());
-    Click(w, "Command3", QStringLiteral("退出"));
+    ClickButton(w, QStringLiteral("Command3"), QStringLiteral("退出"));
     QVERIFY(!w.isVisible());
 }
 

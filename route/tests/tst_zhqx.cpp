@@ -2,28 +2,25 @@
 // grid, every worked curve reproduced cell by cell, and the workbook read back cell by cell.
 #include "platform/automation.h"
 #include "platform/grid.h"
+#include "platform/tests/window_driver.h"
 #include "platform/tests/xlsx_cells.h"
 #include "route/zhqx.h"
 
 #include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace driver;
 
 class TestZhqx : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
+        StartHeadless();
         QVERIFY(dir_.isValid());
     }
-    void init() {
-        platform::TakeMessages();
-        platform::TakeOpenedDocuments();
-    }
+    void init() { ForgetRecorded(); }
 
     void opensWithHeaderRow();
     void workedCurves_data();
@@ -35,40 +32,20 @@ private slots:
     void workbookCancelled();
 
 private:
-    static QLineEdit *Box(QWidget &w, const QString &name) {
-        auto *box = w.findChild<QLineEdit *>(name);
-        if (box == nullptr)
-            qFatal("no box %s", qPrintable(name));
-        return box;
+    static void Compute(QWidget &w) {
+        ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     }
-    static void Type(QWidget &w, const QString &name, const QString &text) {
-        QLineEdit *box = Box(w, name);
-        box->clear();
-        QTest::keyClicks(box, text);
-    }
-    static void Click(QWidget &w, const char *name, const QString &caption) {
-        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), caption);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    static void Compute(QWidget &w) { Click(w, "Command1", QStringLiteral("计算")); }
     static platform::Grid *Grid(QWidget &w) {
-        return w.findChild<platform::Grid *>(QStringLiteral("MSFlexGrid1"));
+        return Find<platform::Grid>(w, QStringLiteral("MSFlexGrid1"));
     }
-    static QStringList RowOf(QWidget &w, int row) {
-        QStringList cells;
-        for (int col = 0; col < 7; ++col)
-            cells << Grid(w)->TextMatrix(row, col);
-        return cells;
-    }
+    static QStringList RowOf(QWidget &w, int row) { return RowTexts(*Grid(w), row, 0, 6); }
     // The worked curve: JD 1000 at (5000, 3000), R 2000, 45°, 10°30′, L0 60, offset 5, 20 m.
     static void TypeWorked(QWidget &w, const QString &turn = QStringLiteral("1"),
                            const QString &start = QString()) {
         const QStringList texts = {"1000", "5000", "3000", "2000", "45", "10.3000",
                                    "60",   turn,   "5",    "20",   start};
         for (int i = 0; i < texts.size(); ++i)
-            Type(w, QStringLiteral("Text%1").arg(i + 1), texts[i]);
+            TypeKeys(w, QStringLiteral("Text%1").arg(i + 1), texts[i]);
     }
 
     QTemporaryDir dir_;
@@ -161,7 +138,7 @@ void TestZhqx::workedCurves() {
     QStringList before;
     for (int row = 2; row < grid->Rows(); ++row)
         before << RowOf(w, row);
-    Type(w, "Text9", "-5");
+    TypeKeys(w, "Text9", "-5");
     Compute(w);
     QStringList after;
     for (int row = 2; row < grid->Rows(); ++row)
@@ -175,7 +152,7 @@ void TestZhqx::shorterTableDropsOldRows() {
     TypeWorked(w);
     Compute(w);
     QCOMPARE(Grid(w)->Rows(), 24);
-    Type(w, "Text11", "1150");
+    TypeKeys(w, "Text11", "1150");
     Compute(w);
     QCOMPARE(Grid(w)->Rows(), 2 + 4); // 1150, 1170, 1190, 1210
     QCOMPARE(Grid(w)->TextMatrix(5, 0), QStringLiteral(" 1210"));
@@ -216,7 +193,7 @@ void TestZhqx::refusalsKeepTheTable() {
     Compute(w);
     QCOMPARE(Grid(w)->Rows(), 2 + 6);
     const QStringList first = RowOf(w, 2);
-    Type(w, box, text);
+    TypeKeys(w, box, text);
     Compute(w);
     QCOMPARE(platform::TakeMessages(), QStringList{message});
     QCOMPARE(Grid(w)->Rows(), 2 + 6);
@@ -229,8 +206,7 @@ void TestZhqx::workbookHoldsInputsAndTable() {
     TypeWorked(w);
     Compute(w);
     const QString path = dir_.filePath(QStringLiteral("曲线计算成果表.xlsx"));
-    platform::QueueFileAnswer(path);
-    Click(w, "Command2", QStringLiteral("生成EXCEL表"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("生成EXCEL表"), path);
     QCOMPARE(platform::TakeMessages(), QStringList());
     QCOMPARE(platform::TakeOpenedDocuments(), QStringList{path});
 
@@ -274,8 +250,7 @@ void TestZhqx::workbookCancelled() {
     w.show();
     TypeWorked(w);
     Compute(w);
-    platform::QueueFileAnswer(QString());
-    Click(w, "Command2", QStringLiteral("生成EXCEL表"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("生成EXCEL表"), QString());
     QCOMPARE(platform::TakeOpenedDocuments(), QStringList());
     QCOMPARE(platform::TakeMessages(), QStringList());
 }

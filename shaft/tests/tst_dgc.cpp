@@ -3,15 +3,14 @@
 #include "platform/automation.h"
 #include "platform/grid.h"
 #include "platform/tests/file_bytes.h"
+#include "platform/tests/window_driver.h"
 #include "shaft/dgc.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,17 +26,9 @@ private:
     Grid *grid_ = nullptr;
     QTemporaryDir dir_;
 
-    QLineEdit *Box(const char *name) {
-        auto *box = window_->findChild<QLineEdit *>(QString::fromLatin1(name));
-        if (box == nullptr)
-            qFatal("no box %s", name);
-        return box;
-    }
+    QLineEdit *Box(const char *name) { return driver::Box(*window_, QString::fromLatin1(name)); }
     void Click(const char *name, const QString &caption) {
-        auto *button = window_->findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), caption);
-        QTest::mouseClick(button, Qt::LeftButton);
+        driver::ClickButton(*window_, QString::fromLatin1(name), caption);
     }
     void Compute() { Click("Command1", QStringLiteral("计 算")); }
     void Output() { Click("Command2", QStringLiteral("成果输出")); }
@@ -51,7 +42,7 @@ private:
     // A click on the cell opens the editor there; the text is typed and Enter confirms it.
     void TypeCell(int row, int col, const QString &text) {
         QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grid_->visualRect(grid_->model()->index(row - 1, col - 1)).center());
+                          driver::CellCentre(*grid_, row, col));
         QLineEdit *editor = Box("Text1");
         QVERIFY(editor->isVisible());
         QCOMPARE(QApplication::focusWidget(), editor);
@@ -65,12 +56,7 @@ private:
         for (int j = 0; j < readings.size(); ++j)
             TypeCell(row, j + 1, readings[j]);
     }
-    QStringList Results(int row) const {
-        QStringList cells;
-        for (int col = 5; col <= 8; ++col)
-            cells << grid_->TextMatrix(row, col);
-        return cells;
-    }
+    QStringList Results(int row) const { return driver::RowTexts(*grid_, row, 5, 8); }
     QString SaveTo(const QString &name) {
         const QString path = dir_.filePath(name);
         platform::QueueFileAnswer(path);
@@ -85,16 +71,13 @@ private:
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
+        driver::StartHeadless();
         QVERIFY(dir_.isValid());
     }
 
     void init() {
         window_ = std::make_unique<dgc>();
-        window_->show();
-        QApplication::setActiveWindow(window_.get());
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(driver::ShowActive(*window_));
         grid_ = window_->findChild<Grid *>(QStringLiteral("MSFlexGrid1"));
         QVERIFY(grid_ != nullptr);
         platform::TakeMessages();
@@ -223,7 +206,7 @@ private slots:
             sheet += QStringLiteral("%1.2345\t35.6789\t2.1234\t1.5432\r\n").arg(i);
         QGuiApplication::clipboard()->setText(sheet);
         QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grid_->visualRect(grid_->model()->index(0, 0)).center());
+                          driver::CellCentre(*grid_, 1, 1));
         QTest::keyClick(Box("Text1"), Qt::Key_Escape);
         QCOMPARE(QApplication::focusWidget(), grid_);
         QTest::keyClick(grid_, Qt::Key_V, Qt::ControlModifier);
@@ -234,17 +217,14 @@ private slots:
     }
 
     void cancelledSaveWritesNothing() {
-        const QString home = QDir::currentPath();
-        QTemporaryDir empty;
-        QVERIFY(QDir::setCurrent(empty.path()));
-        platform::QueueFileAnswer(QString());
-        Output();
-        const QStringList written = QDir(empty.path()).entryList(QDir::Files);
-        QVERIFY(QDir::setCurrent(home));
+        const QStringList written = driver::FilesWrittenToCurrentFolder([this] {
+            platform::QueueFileAnswer(QString());
+            Output();
+        });
         // Assembled up to the dialog, and then nothing: no file, no complaint.
-        auto *txt = window_->findChild<QPlainTextEdit *>(QStringLiteral("Txt"));
-        QVERIFY(txt != nullptr);
-        QVERIFY(txt->toPlainText().startsWith(QStringLiteral("     ")));
+        QVERIFY(driver::TextArea(*window_, QStringLiteral("Txt"))
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("     ")));
         QCOMPARE(written, QStringList());
         QVERIFY(platform::TakeMessages().isEmpty());
     }

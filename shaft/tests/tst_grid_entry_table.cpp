@@ -1,6 +1,7 @@
 // grid entry table: the editing of the steel-tape and heighting tables, driven with real keys
 // and mouse clicks on a grid and its editor box in a small host window.
 #include "platform/grid.h"
+#include "platform/tests/window_driver.h"
 #include "shaft/grid_entry_table.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 #include <memory>
 
+using driver::CellCentre;
 using platform::Grid;
 
 namespace {
@@ -26,10 +28,6 @@ void DragTo(QWidget *widget, const QPoint &pos) {
     QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
-}
-
-QPoint CellCentre(const Grid &grid, int row, int col) {
-    return grid.visualRect(grid.model()->index(row - 1, col - 1)).center();
 }
 
 QPoint ColumnHeaderCentre(const Grid &grid, int col) {
@@ -57,9 +55,7 @@ private:
     GridEntryTable *table_ = nullptr;
 
     void Show() {
-        host_->show();
-        QApplication::setActiveWindow(host_.get());
-        QVERIFY(QTest::qWaitForWindowActive(host_.get()));
+        QVERIFY(driver::ShowActive(*host_));
         grid_->setFocus();
         QApplication::processEvents();
     }

@@ -2,13 +2,14 @@
 // for the text editor, byte for byte.
 #include "platform/automation.h"
 #include "platform/tests/file_bytes.h"
+#include "platform/tests/window_driver.h"
 #include "platform/textfile.h"
 #include "shaft/nxsj.h"
 
 #include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
 #include <QtTest>
+
+using namespace driver;
 
 namespace {
 
@@ -43,14 +44,8 @@ class TestNxsj : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
-    }
-    void init() {
-        platform::TakeMessages();
-        platform::TakeOpenedDocuments();
-    }
+    void initTestCase() { StartHeadless(); }
+    void init() { ForgetRecorded(); }
 
     void opensEmpty();
     void reportRightAfterOpening();
@@ -60,30 +55,13 @@ private slots:
     void exitCloses();
 
 private:
-    static QLineEdit *Box(QWidget &w, const QString &name) {
-        auto *box = w.findChild<QLineEdit *>(name);
-        if (box == nullptr)
-            qFatal("no box %s", qPrintable(name));
-        return box;
-    }
     static QLineEdit *Result(QWidget &w, int i) {
         return Box(w, QStringLiteral("Text9_%1").arg(i));
-    }
-    static void Type(QWidget &w, const char *name, const QString &text) {
-        QLineEdit *box = Box(w, QString::fromLatin1(name));
-        box->clear();
-        QTest::keyClicks(box, text);
-    }
-    static void Click(QWidget &w, const char *name, const QString &caption) {
-        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), caption);
-        QTest::mouseClick(button, Qt::LeftButton);
     }
     static void TypeExample(QWidget &w) {
         const char *const values[] = {"1.3025", "10", "14", "4.012", "1.3025", "10", "14", "4.012"};
         for (int i = 0; i < 8; ++i)
-            Type(w, kInputs[i], QString::fromLatin1(values[i]));
+            TypeKeys(w, kInputs[i], QString::fromLatin1(values[i]));
     }
     static QStringList Results(QWidget &w) {
         QStringList texts;
@@ -93,7 +71,7 @@ private:
     }
     // Presses "生成TXT" and returns the bytes of the file handed to the editor.
     static QByteArray Report(QWidget &w) {
-        Click(w, "Command2", QStringLiteral("生成TXT"));
+        ClickButton(w, QStringLiteral("Command2"), QStringLiteral("生成TXT"));
         const QStringList opened = platform::TakeOpenedDocuments();
         if (opened.size() != 1)
             return QByteArray("<no document opened>");
@@ -132,7 +110,7 @@ void TestNxsj::exampleSolvesAndReports() {
     nxsj w;
     w.show();
     TypeExample(w);
-    Click(w, "Command1", QStringLiteral("解算"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("解算"));
     QCOMPARE(platform::TakeMessages(), QStringList());
     QCOMPARE(Results(w),
              (QStringList{"4.0120", "10.0000", "14.0000", "1.3025", "3.4530", "174.4405", "4.0120",
@@ -140,7 +118,7 @@ void TestNxsj::exampleSolvesAndReports() {
 
     // The report reads the boxes as they stand: an input edited after the solve shows its new
     // text beside the old results.
-    Type(w, "Text2", "10.0");
+    TypeKeys(w, "Text2", "10.0");
     QStringList expected = kEmptyReport;
     expected[2] = QStringLiteral("已知条件：α=1.3025    b=10.0    c=14");
     expected[3] = QStringLiteral("井上钢丝量距：4.012    井上算得的钢丝间距离：4.0121   "
@@ -165,19 +143,19 @@ void TestNxsj::emptyBoxStopsWithMessage() {
     nxsj w;
     w.show();
     TypeExample(w);
-    Click(w, "Command1", QStringLiteral("解算"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("解算"));
     const QStringList solved = Results(w);
     const QByteArray report = Report(w);
 
     // A complete surface triangle does not help: every box must be filled.
-    Type(w, "Text8", QString());
-    Type(w, "Text1", QStringLiteral("2"));
-    Click(w, "Command1", QStringLiteral("解算"));
+    TypeKeys(w, "Text8", QString());
+    TypeKeys(w, "Text1", QStringLiteral("2"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("解算"));
     QCOMPARE(platform::TakeMessages(), QStringList{QStringLiteral("输入的数据不完整,请检查")});
     QCOMPARE(Results(w), solved);
     // The stored wire distances and misclosures are those of the earlier solve.
-    Type(w, "Text1", QStringLiteral("1.3025"));
-    Type(w, "Text8", QStringLiteral("4.012"));
+    TypeKeys(w, "Text1", QStringLiteral("1.3025"));
+    TypeKeys(w, "Text8", QStringLiteral("4.012"));
     QCOMPARE(Report(w), report);
 }
 
@@ -185,16 +163,16 @@ void TestNxsj::impossibleTriangleStopsWithMessage() {
     nxsj w;
     w.show();
     TypeExample(w);
-    Click(w, "Command1", QStringLiteral("解算"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("解算"));
     const QStringList solved = Results(w);
     const QByteArray report = Report(w);
 
     // Below, a wire distance far too short for the sides: the sine rule has no angle.
-    Type(w, "Text4", QStringLiteral("90"));
-    Type(w, "Text5", QStringLiteral("3"));
-    Type(w, "Text6", QStringLiteral("4"));
-    Type(w, "Text8", QStringLiteral("1"));
-    Click(w, "Command1", QStringLiteral("解算"));
+    TypeKeys(w, "Text4", QStringLiteral("90"));
+    TypeKeys(w, "Text5", QStringLiteral("3"));
+    TypeKeys(w, "Text6", QStringLiteral("4"));
+    TypeKeys(w, "Text8", QStringLiteral("1"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("解算"));
     const QStringList messages = platform::TakeMessages();
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages[0] != QStringLiteral("输入的数据不完整,请检查"));
@@ -206,7 +184,7 @@ void TestNxsj::impossibleTriangleStopsWithMessage() {
 void TestNxsj::exitCloses() {
     nxsj w;
     w.show();
-    Click(w, "Command3", QStringLiteral("退出"));
+    ClickButton(w, QStringLiteral("Command3"), QStringLiteral("退出"));
     QVERIFY(!w.isVisible());
 }
 

@@ -3,15 +3,14 @@
 #include "platform/automation.h"
 #include "platform/grid.h"
 #include "platform/tests/file_bytes.h"
+#include "platform/tests/window_driver.h"
 #include "shaft/sjg.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,12 +27,13 @@ private:
     Grid *grid_ = nullptr;
     QTemporaryDir dir_;
 
-    QLineEdit *Editor() { return window_->findChild<QLineEdit *>(QStringLiteral("Text1")); }
+    QLineEdit *Editor() { return driver::Box(*window_, QStringLiteral("Text1")); }
     void Click(const char *name, const QString &caption) {
-        auto *button = window_->findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), caption);
-        QTest::mouseClick(button, Qt::LeftButton);
+        driver::ClickButton(*window_, QString::fromLatin1(name), caption);
+    }
+    void Output(const QString &path) {
+        driver::ClickAnsweringFile(*window_, QStringLiteral("Command2"), QStringLiteral("成果输出"),
+                                   path);
     }
     void Compute() { Click("Command1", QStringLiteral("计 算")); }
 
@@ -42,7 +42,7 @@ private:
     void TypeCell(int row, int col, const QString &text) {
         grid_->ShowCell(row, col);
         QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grid_->visualRect(grid_->model()->index(row - 1, col - 1)).center());
+                          driver::CellCentre(*grid_, row, col));
         QLineEdit *editor = Editor();
         QVERIFY(editor->isVisible());
         QCOMPARE(grid_->Row(), row);
@@ -68,16 +68,13 @@ private:
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
+        driver::StartHeadless();
         QVERIFY(dir_.isValid());
     }
 
     void init() {
         window_ = std::make_unique<sjg>();
-        window_->show();
-        QApplication::setActiveWindow(window_.get());
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(driver::ShowActive(*window_));
         grid_ = window_->findChild<Grid *>(QStringLiteral("MSFlexGrid1"));
         QVERIFY(grid_ != nullptr);
         platform::TakeMessages();
@@ -158,8 +155,7 @@ private slots:
         TypeRow(1, example_);
         Compute();
         const QString path = dir_.filePath(QStringLiteral("one.txt"));
-        platform::QueueFileAnswer(path);
-        Click("Command2", QStringLiteral("成果输出"));
+        Output(path);
         QCOMPARE(ReadBytes(path), ReadBytes(QStringLiteral("data/sjg_one_row.txt")));
     }
 
@@ -173,8 +169,7 @@ private slots:
         QCOMPARE(grid_->TextMatrix(100, 8), QStringLiteral(" 1"));
         QCOMPARE(grid_->TextMatrix(37, 8), QStringLiteral(" .37"));
         const QString path = dir_.filePath(QStringLiteral("full.txt"));
-        platform::QueueFileAnswer(path);
-        Click("Command2", QStringLiteral("成果输出"));
+        Output(path);
         const QByteArray bytes = ReadBytes(path);
         const QList<QByteArray> lines = bytes.split('\n');
         QCOMPARE(lines.size(), 103); // header, 100 rows, the empty line, nothing after it
@@ -187,16 +182,10 @@ private slots:
     void cancelledSaveWritesNothing() {
         TypeRow(1, example_);
         Compute();
-        const QString home = QDir::currentPath();
-        QTemporaryDir empty;
-        QVERIFY(QDir::setCurrent(empty.path()));
-        platform::QueueFileAnswer(QString());
-        Click("Command2", QStringLiteral("成果输出"));
-        const QStringList written = QDir(empty.path()).entryList(QDir::Files);
-        QVERIFY(QDir::setCurrent(home));
+        const QStringList written =
+            driver::FilesWrittenToCurrentFolder([this] { Output(QString()); });
         // The table was assembled up to the dialog, and nothing complained about the cancel.
-        auto *txt = window_->findChild<QPlainTextEdit *>(QStringLiteral("Txt"));
-        QVERIFY(txt != nullptr);
+        QPlainTextEdit *txt = driver::TextArea(*window_, QStringLiteral("Txt"));
         QVERIFY(!txt->isVisible());
         QVERIFY(txt->toPlainText().contains(QStringLiteral("-15.8729")));
         QVERIFY(platform::TakeMessages().isEmpty());
@@ -207,7 +196,7 @@ private slots:
     void scrollingCancelsAnEdit() {
         TypeCell(1, 2, QStringLiteral("1.5"));
         QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grid_->visualRect(grid_->model()->index(0, 1)).center());
+                          driver::CellCentre(*grid_, 1, 2));
         QTest::keyClicks(Editor(), QStringLiteral("99"));
         QCOMPARE(grid_->TextMatrix(1, 2), QStringLiteral("1.599"));
         grid_->verticalScrollBar()->setValue(10);

@@ -1,20 +1,19 @@
 // dmsrad window: degrees, minutes and seconds to radians and back through the window's boxes.
 #include "platform/automation.h"
+#include "platform/tests/window_driver.h"
 #include "tools/dmsrad.h"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QtTest>
+
+using namespace driver;
 
 class TestDmsrad : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
-    }
+    void initTestCase() { StartHeadless(); }
 
     void defaults();
     void toRadians_data();
@@ -26,26 +25,6 @@ private slots:
     void badBoxGivesMessageAndChangesNothing();
 
 private:
-    static QLineEdit *Box(QWidget &w, const char *name) {
-        auto *box = w.findChild<QLineEdit *>(QString::fromLatin1(name));
-        if (box == nullptr)
-            qFatal("no box %s", name);
-        return box;
-    }
-    static void Type(QWidget &w, const char *name, const QString &text) {
-        QLineEdit *box = Box(w, name);
-        box->clear();
-        // Key clicks carry Latin-1 only; other characters arrive as typed-in text.
-        if (text.toLatin1() == text.toUtf8())
-            QTest::keyClicks(box, text);
-        else
-            box->insert(text);
-    }
-    static void Click(QWidget &w, const char *name) {
-        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     static QStringList Boxes(QWidget &w) {
         return {Box(w, "Text1")->text(), Box(w, "Text2")->text(), Box(w, "Text3")->text(),
                 Box(w, "Text4")->text()};
@@ -60,8 +39,7 @@ void TestDmsrad::defaults() {
     const std::pair<const char *, const char *> captions[] = {
         {"Command1", "角度->弧度"}, {"Command2", "弧度->角度"}, {"Command3", "清零"}};
     for (const auto &[name, caption] : captions)
-        QCOMPARE(w.findChild<QPushButton *>(QString::fromLatin1(name))->text(),
-                 QString::fromUtf8(caption));
+        QCOMPARE(Button(w, QString::fromLatin1(name))->text(), QString::fromUtf8(caption));
 }
 
 void TestDmsrad::toRadians_data() {
@@ -93,10 +71,10 @@ void TestDmsrad::toRadians() {
     QFETCH(QString, s);
     dmsrad w;
     w.show();
-    Type(w, "Text1", d);
-    Type(w, "Text2", m);
-    Type(w, "Text3", s);
-    Click(w, "Command1");
+    TypeKeys(w, "Text1", d);
+    TypeKeys(w, "Text2", m);
+    TypeKeys(w, "Text3", s);
+    ClickButton(w, "Command1");
     QTEST(Box(w, "Text4")->text(), "radians");
     QCOMPARE(Box(w, "Text1")->text(), d);
 }
@@ -115,9 +93,9 @@ void TestDmsrad::toDms() {
     QFETCH(QStringList, dms);
     dmsrad w;
     w.show();
-    Type(w, "Text1", "99");
-    Type(w, "Text4", radians);
-    Click(w, "Command2");
+    TypeKeys(w, "Text1", "99");
+    TypeKeys(w, "Text4", radians);
+    ClickButton(w, "Command2");
     QCOMPARE(Boxes(w), dms + QStringList{radians});
 }
 
@@ -125,12 +103,12 @@ void TestDmsrad::clearEmptiesAllAndThenConversionIsRefused() {
     dmsrad w;
     w.show();
     platform::TakeMessages();
-    Type(w, "Text1", "57");
-    Type(w, "Text4", "1");
-    Click(w, "Command3");
+    TypeKeys(w, "Text1", "57");
+    TypeKeys(w, "Text4", "1");
+    ClickButton(w, "Command3");
     QCOMPARE(Boxes(w), (QStringList{"", "", "", ""}));
-    Click(w, "Command1");
-    Click(w, "Command2");
+    ClickButton(w, "Command1");
+    ClickButton(w, "Command2");
     QCOMPARE(platform::TakeMessages(),
              (QStringList{QStringLiteral("度、分、秒都必须是数，请检查输入"),
                           QStringLiteral("弧度必须是一个数，请检查输入")}));
@@ -167,8 +145,8 @@ void TestDmsrad::badBoxGivesMessageAndChangesNothing() {
     platform::TakeMessages();
     const char *names[] = {"Text1", "Text2", "Text3", "Text4"};
     for (int k = 0; k < 4; ++k)
-        Type(w, names[k], boxes[k]);
-    Click(w, button.toLatin1().constData());
+        TypeKeys(w, names[k], boxes[k]);
+    ClickButton(w, button);
     QCOMPARE(platform::TakeMessages(), QStringList{message});
     QCOMPARE(Boxes(w), boxes);
 }

@@ -3,23 +3,22 @@
 // The WGS84 and CGCS2000 figures come from GeographicLib's TransverseMercatorProj (exact
 // transverse Mercator, Debian geographiclib-tools 2.1.2); the command is next to each.
 #include "platform/automation.h"
+#include "platform/tests/window_driver.h"
 #include "tools/frmProjection.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+using namespace driver;
 
 class TestFrmProjection : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
-    }
+    void initTestCase() { StartHeadless(); }
     void init() { platform::TakeMessages(); }
 
     void opensWithDesignedState();
@@ -37,40 +36,11 @@ private slots:
     void degenerateInputGivesMessageAndKeepsBoxes();
 
 private:
-    static QLineEdit *Box(QWidget &w, const char *name) {
-        auto *box = w.findChild<QLineEdit *>(QString::fromLatin1(name));
-        if (box == nullptr)
-            qFatal("no box %s", name);
-        return box;
+    static QRadioButton *Option(QWidget &w, const QString &name) {
+        return Find<QRadioButton>(w, name);
     }
-    static QPushButton *Button(QWidget &w, const char *name) {
-        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
-        if (button == nullptr)
-            qFatal("no button %s", name);
-        return button;
-    }
-    static QRadioButton *Option(QWidget &w, const char *name) {
-        auto *option = w.findChild<QRadioButton *>(QString::fromLatin1(name));
-        if (option == nullptr)
-            qFatal("no option %s", name);
-        return option;
-    }
-    static QComboBox *Combo(QWidget &w) {
-        auto *combo = w.findChild<QComboBox *>(QStringLiteral("Combo1"));
-        if (combo == nullptr)
-            qFatal("no Combo1");
-        return combo;
-    }
-    static void Type(QWidget &w, const char *name, const QString &text) {
-        QLineEdit *box = Box(w, name);
-        QVERIFY2(box->isEnabled(), name);
-        box->clear();
-        QTest::keyClicks(box, text);
-    }
-    static void Click(QWidget &w, const char *name) {
-        QTest::mouseClick(Button(w, name), Qt::LeftButton);
-    }
-    static void Choose(QWidget &w, const char *option) {
+    static QComboBox *Combo(QWidget &w) { return Find<QComboBox>(w, QStringLiteral("Combo1")); }
+    static void Choose(QWidget &w, const QString &option) {
         QTest::mouseClick(Option(w, option), Qt::LeftButton);
         QVERIFY(Option(w, option)->isChecked());
     }
@@ -194,12 +164,12 @@ void TestFrmProjection::forward() {
     frmProjection w;
     w.show();
     Combo(w)->setCurrentIndex(ellipsoid);
-    Choose(w, width.toLatin1().constData());
+    Choose(w, width);
     QFETCH(QString, B);
     QFETCH(QString, L);
-    Type(w, "txtB", B);
-    Type(w, "txtL", L);
-    Click(w, "cmdCalc");
+    TypeKeys(w, "txtB", B);
+    TypeKeys(w, "txtL", L);
+    ClickButton(w, "cmdCalc");
     QCOMPARE(platform::TakeMessages(), QStringList());
     QTEST(Box(w, "txtX")->text(), "X");
     QTEST(Box(w, "txtY")->text(), "Y");
@@ -244,9 +214,9 @@ void TestFrmProjection::inverse() {
     w.show();
     Combo(w)->setCurrentIndex(ellipsoid);
     Choose(w, "optCon");
-    Type(w, "txtX", X);
-    Type(w, "txtY", Y);
-    Click(w, "cmdCalc");
+    TypeKeys(w, "txtX", X);
+    TypeKeys(w, "txtY", Y);
+    ClickButton(w, "cmdCalc");
     QCOMPARE(platform::TakeMessages(), QStringList());
     QTEST(Box(w, "txtB")->text(), "B");
     QTEST(Box(w, "txtL")->text(), "L");
@@ -274,9 +244,9 @@ void TestFrmProjection::boundaryLongitude() {
         frmProjection w;
         w.show();
         Choose(w, c.option);
-        Type(w, "txtB", "31");
-        Type(w, "txtL", "114");
-        Click(w, "cmdCalc");
+        TypeKeys(w, "txtB", "31");
+        TypeKeys(w, "txtL", "114");
+        ClickButton(w, "cmdCalc");
         const QString Y = Box(w, "txtY")->text();
         QVERIFY2(Y.startsWith(QLatin1String(c.prefix)), qPrintable(Y));
         QVERIFY(qAbs(Box(w, "txtX")->text().toDouble() - c.x) < 0.001);
@@ -287,11 +257,11 @@ void TestFrmProjection::boundaryLongitude() {
 void TestFrmProjection::sixToThreeAndBack() {
     frmProjection w;
     w.show();
-    Click(w, "cmdCalc");
+    ClickButton(w, "cmdCalc");
     QCOMPARE(Box(w, "txtY")->text(), QStringLiteral("19575412.8724"));
     // 111.79 lies in 3 deg zone 37, central meridian 111 as in 6 deg zone 19: only the prefix
     // changes.
-    Click(w, "cmdChange");
+    ClickButton(w, "cmdChange");
     QCOMPARE(platform::TakeMessages(), QStringList());
     QCOMPARE(Box(w, "txtX")->text(), QStringLiteral("3439978.9705"));
     QCOMPARE(Box(w, "txtY")->text(), QStringLiteral("37575412.8724"));
@@ -299,23 +269,23 @@ void TestFrmProjection::sixToThreeAndBack() {
     // The window now works in 3 deg zones, while the buttons and the caption stay as set.
     QVERIFY(Option(w, "opt6du")->isChecked());
     QCOMPARE(Button(w, "cmdChange")->text(), QStringLiteral(" 6°->3°"));
-    Click(w, "cmdChange");
+    ClickButton(w, "cmdChange");
     QCOMPARE(Box(w, "txtX")->text(), QStringLiteral("3439978.9705"));
     QCOMPARE(Box(w, "txtY")->text(), QStringLiteral("19575412.8724"));
     QVERIFY(Option(w, "opt6du")->isChecked());
     QCOMPARE(Button(w, "cmdChange")->text(), QStringLiteral(" 6°->3°"));
 
     // A forward computation after a change works in the width the change left.
-    Click(w, "cmdChange");
-    Click(w, "cmdCalc");
+    ClickButton(w, "cmdChange");
+    ClickButton(w, "cmdCalc");
     QCOMPARE(Box(w, "txtY")->text(), QStringLiteral("37575412.8724"));
 }
 
 void TestFrmProjection::neighbourZone() {
     frmProjection w;
     w.show();
-    Click(w, "cmdCalc");
-    Click(w, "cmdNear");
+    ClickButton(w, "cmdCalc");
+    ClickButton(w, "cmdNear");
     QCOMPARE(platform::TakeMessages(), QStringList());
     QCOMPARE(Box(w, "txtX")->text(), QStringLiteral("3451405.7333"));
     QCOMPARE(Box(w, "txtY")->text(), QStringLiteral("20002522.7441"));
@@ -327,12 +297,12 @@ void TestFrmProjection::customEllipsoidTypedByUser() {
     frmProjection w;
     w.show();
     Combo(w)->setCurrentIndex(3);
-    Type(w, "txta", "6378137");
-    Type(w, "txtalfa", "298.257222101");
+    TypeKeys(w, "txta", "6378137");
+    TypeKeys(w, "txtalfa", "298.257222101");
     Choose(w, "opt3du");
-    Type(w, "txtB", "39.54");
-    Type(w, "txtL", "116.2328");
-    Click(w, "cmdCalc");
+    TypeKeys(w, "txtB", "39.54");
+    TypeKeys(w, "txtL", "116.2328");
+    ClickButton(w, "cmdCalc");
     QCOMPARE(platform::TakeMessages(), QStringList());
     // echo "39d54'00\" 116d23'28\"" |
     //   TransverseMercatorProj -k 1 -l 117 -e 6378137 1/298.257222101 -p 6
@@ -340,7 +310,7 @@ void TestFrmProjection::customEllipsoidTypedByUser() {
     QCOMPARE(Box(w, "txtX")->text(), QStringLiteral("4418603.1455"));
     QCOMPARE(Box(w, "txtY")->text(), QStringLiteral("39447928.6855"));
     Choose(w, "optCon");
-    Click(w, "cmdCalc");
+    ClickButton(w, "cmdCalc");
     QCOMPARE(Box(w, "txtB")->text(), QStringLiteral("39.54000000"));
     QCOMPARE(Box(w, "txtL")->text(), QStringLiteral("116.23280000"));
 }
@@ -355,11 +325,11 @@ void TestFrmProjection::badCustomEllipsoidGivesMessage() {
         frmProjection w;
         w.show();
         Combo(w)->setCurrentIndex(3);
-        Type(w, "txta", QString::fromLatin1(params[0]));
-        Type(w, "txtalfa", QString::fromLatin1(params[1]));
+        TypeKeys(w, "txta", QString::fromLatin1(params[0]));
+        TypeKeys(w, "txtalfa", QString::fromLatin1(params[1]));
         const QString before = Texts(w);
         for (const char *command : {"cmdCalc", "cmdChange", "cmdNear"}) {
-            Click(w, command);
+            ClickButton(w, command);
             const QStringList messages = platform::TakeMessages();
             QCOMPARE(messages.size(), 1);
             QVERIFY(messages.front().contains(QStringLiteral("椭球")));
@@ -375,36 +345,36 @@ void TestFrmProjection::degenerateInputGivesMessageAndKeepsBoxes() {
         w.show();
         Combo(w)->setCurrentIndex(ellipsoid);
         // A latitude at the pole, where the inverse divides by cos B = 0.
-        Type(w, "txtB", "90");
+        TypeKeys(w, "txtB", "90");
         const QString before = Texts(w);
-        Click(w, "cmdCalc");
+        ClickButton(w, "cmdCalc");
         QCOMPARE(platform::TakeMessages().size(), 1);
         QCOMPARE(Texts(w), before);
 
-        Type(w, "txtB", "31");
-        Type(w, "txtL", "1e400");
+        TypeKeys(w, "txtB", "31");
+        TypeKeys(w, "txtL", "1e400");
         const QString before2 = Texts(w);
-        Click(w, "cmdCalc");
+        ClickButton(w, "cmdCalc");
         QCOMPARE(platform::TakeMessages().size(), 1);
         QCOMPARE(Texts(w), before2);
 
         // A number beyond the double range; for the series also an x beyond the quarter
         // meridian, which they would carry past the pole.
         Choose(w, "optCon");
-        Type(w, "txtX", ellipsoid == 2 ? "1e400" : "10500000");
-        Type(w, "txtY", "19500000");
+        TypeKeys(w, "txtX", ellipsoid == 2 ? "1e400" : "10500000");
+        TypeKeys(w, "txtY", "19500000");
         const QString before3 = Texts(w);
         for (const char *command : {"cmdCalc", "cmdChange", "cmdNear"}) {
-            Click(w, command);
+            ClickButton(w, command);
             QCOMPARE(platform::TakeMessages().size(), 1);
             QCOMPARE(Texts(w), before3);
         }
         // A failed change leaves the zone width as it was: the next forward computation is
         // still in 6 deg zones.
         Choose(w, "optTran");
-        Type(w, "txtB", "31.04416832");
-        Type(w, "txtL", "111.47248974");
-        Click(w, "cmdCalc");
+        TypeKeys(w, "txtB", "31.04416832");
+        TypeKeys(w, "txtL", "111.47248974");
+        ClickButton(w, "cmdCalc");
         QCOMPARE(platform::TakeMessages(), QStringList());
         QVERIFY2(Box(w, "txtY")->text().startsWith(QLatin1String("195")),
                  qPrintable(Box(w, "txtY")->text()));

@@ -1,20 +1,18 @@
 // gao window: a longitude typed, "计算" pressed, the zone number and central meridian read back.
 #include "platform/automation.h"
+#include "platform/tests/window_driver.h"
 #include "tools/gao.h"
 
 #include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
 #include <QtTest>
+
+using namespace driver;
 
 class TestGao : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
-    }
+    void initTestCase() { StartHeadless(); }
 
     void opensEmptyWithResultsDisabled();
     void zone_data();
@@ -23,27 +21,9 @@ private slots:
     void exitCloses();
 
 private:
-    static QLineEdit *Box(QWidget &w, const char *name) {
-        auto *box = w.findChild<QLineEdit *>(QString::fromLatin1(name));
-        if (box == nullptr)
-            qFatal("no box %s", name);
-        return box;
-    }
-    static void Click(QWidget &w, const char *name, const QString &caption) {
-        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), caption);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     static void Compute(QWidget &w, const QString &longitude) {
-        QLineEdit *box = Box(w, "Text1");
-        box->clear();
-        // Key clicks carry Latin-1 only; other characters arrive as typed-in text.
-        if (longitude.toLatin1() == longitude.toUtf8())
-            QTest::keyClicks(box, longitude);
-        else
-            box->insert(longitude);
-        Click(w, "Command1", QStringLiteral("计算"));
+        TypeKeys(w, QStringLiteral("Text1"), longitude);
+        ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     }
 };
 
@@ -105,7 +85,7 @@ void TestGao::notANumberGivesMessageAndKeepsResults() {
 void TestGao::exitCloses() {
     gao w;
     w.show();
-    Click(w, "Command2", QStringLiteral("退出"));
+    ClickButton(w, QStringLiteral("Command2"), QStringLiteral("退出"));
     QVERIFY(!w.isVisible());
 }
 

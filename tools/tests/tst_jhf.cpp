@@ -1,14 +1,15 @@
 // jhf window: the three frames fix P from their own boxes and buttons, clear only themselves,
 // and answer inputs that have no point with a message instead of a figure.
 #include "platform/automation.h"
+#include "platform/tests/window_driver.h"
 #include "tools/jhf.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
 #include <QtTest>
+
+using namespace driver;
 
 namespace {
 
@@ -51,10 +52,7 @@ class TestJhf : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
-    }
+    void initTestCase() { StartHeadless(); }
     void init() { platform::TakeMessages(); }
 
     void opensWithWorkedExamples();
@@ -68,23 +66,6 @@ private slots:
     void noPoint();
 
 private:
-    static QLineEdit *Box(QWidget &w, const char *name) {
-        auto *box = w.findChild<QLineEdit *>(QString::fromLatin1(name));
-        if (box == nullptr)
-            qFatal("no box %s", name);
-        return box;
-    }
-    static void Type(QWidget &w, const char *name, const QString &text) {
-        QLineEdit *box = Box(w, name);
-        box->clear();
-        QTest::keyClicks(box, text);
-    }
-    static void Click(QWidget &w, const QString &name, const QString &caption) {
-        auto *button = w.findChild<QPushButton *>(name);
-        QVERIFY2(button != nullptr, qPrintable(name));
-        QCOMPARE(button->text(), caption);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     static void ExpectFrameAtDefaults(QWidget &w, int frame) {
         for (const BoxDefault &box : FrameBoxes(frame))
             QCOMPARE(Box(w, box.name)->text(), QString::fromUtf8(box.text));
@@ -148,9 +129,9 @@ void TestJhf::defaults() {
     QFETCH(QString, Yp);
     jhf w;
     w.show();
-    Click(w, compute, QStringLiteral("计算"));
-    QTEST(Box(w, Xp.toLatin1())->text(), "X");
-    QTEST(Box(w, Yp.toLatin1())->text(), "Y");
+    ClickButton(w, compute, QStringLiteral("计算"));
+    QTEST(Box(w, Xp)->text(), "X");
+    QTEST(Box(w, Yp)->text(), "Y");
     // The inputs stay as typed, and the other frames are not touched.
     for (int other = 1; other <= 3; ++other) {
         if (other == frame)
@@ -195,26 +176,26 @@ void TestJhf::clear() {
     jhf w;
     w.show();
     // Results in every frame first, so that clearing one frame visibly spares the others.
-    Click(w, QStringLiteral("Command1"), QStringLiteral("计算"));
-    Click(w, QStringLiteral("Command4"), QStringLiteral("计算"));
-    Click(w, QStringLiteral("Command6"), QStringLiteral("计算"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
+    ClickButton(w, QStringLiteral("Command4"), QStringLiteral("计算"));
+    ClickButton(w, QStringLiteral("Command6"), QStringLiteral("计算"));
     Box(w, "txtceYb")->setFocus(); // focus away from every "Xa=" box
-    Click(w, clearButton, QStringLiteral("清零"));
+    ClickButton(w, clearButton, QStringLiteral("清零"));
     for (const BoxDefault &box : FrameBoxes(frame))
         QVERIFY2(Box(w, box.name)->text().isEmpty(), box.name);
-    QCOMPARE(w.focusWidget(), Box(w, firstBox.toLatin1()));
+    QCOMPARE(w.focusWidget(), Box(w, firstBox));
     const QString others[][2] = {
         {"txtXp", "37194.574"}, {"txtceXp", "64657.740"}, {"txthouXp", "1644.544"}};
     for (int other = 1; other <= 3; ++other) {
         if (other == frame)
             continue;
-        QCOMPARE(Box(w, others[other - 1][0].toLatin1())->text(), others[other - 1][1]);
+        QCOMPARE(Box(w, others[other - 1][0])->text(), others[other - 1][1]);
         QCOMPARE(Box(w, FrameBoxes(other).first().name)->text(),
                  QString::fromUtf8(FrameBoxes(other).first().text));
     }
 
     QCOMPARE(platform::TakeMessages(), QStringList());
-    Click(w, compute, QStringLiteral("计算"));
+    ClickButton(w, compute, QStringLiteral("计算"));
     QCOMPARE(platform::TakeMessages(), QStringList{message});
     for (const BoxDefault &box : FrameBoxes(frame))
         QVERIFY2(Box(w, box.name)->text().isEmpty(), box.name);
@@ -248,16 +229,16 @@ void TestJhf::secondsRoundHalfToEven() {
     for (const auto &f : frames) {
         jhf w;
         w.show();
-        Type(w, f.seconds, whole);
-        Click(w, QString::fromLatin1(f.compute), QStringLiteral("计算"));
+        TypeKeys(w, f.seconds, whole);
+        ClickButton(w, QString::fromLatin1(f.compute), QStringLiteral("计算"));
         const QString X = Box(w, f.X)->text();
         const QString Y = Box(w, f.Y)->text();
-        Type(w, f.seconds, QString::number(whole.toInt() + 1));
-        Click(w, QString::fromLatin1(f.compute), QStringLiteral("计算"));
+        TypeKeys(w, f.seconds, QString::number(whole.toInt() + 1));
+        ClickButton(w, QString::fromLatin1(f.compute), QStringLiteral("计算"));
         QVERIFY2(Box(w, f.X)->text() != X || Box(w, f.Y)->text() != Y,
                  "a second must show in the result for this check to mean anything");
-        Type(w, f.seconds, typed);
-        Click(w, QString::fromLatin1(f.compute), QStringLiteral("计算"));
+        TypeKeys(w, f.seconds, typed);
+        ClickButton(w, QString::fromLatin1(f.compute), QStringLiteral("计算"));
         QCOMPARE(Box(w, f.X)->text(), X);
         QCOMPARE(Box(w, f.Y)->text(), Y);
     }
@@ -323,13 +304,13 @@ void TestJhf::noPoint() {
     jhf w;
     w.show();
     for (qsizetype i = 0; i + 1 < boxes.size(); i += 2)
-        Type(w, boxes[i].toLatin1(), boxes[i + 1]);
-    Type(w, Xp.toLatin1(), QStringLiteral("keep X"));
-    Type(w, Yp.toLatin1(), QStringLiteral("keep Y"));
-    Click(w, compute, QStringLiteral("计算"));
+        TypeKeys(w, boxes[i], boxes[i + 1]);
+    TypeKeys(w, Xp, QStringLiteral("keep X"));
+    TypeKeys(w, Yp, QStringLiteral("keep Y"));
+    ClickButton(w, compute, QStringLiteral("计算"));
     QCOMPARE(platform::TakeMessages(), QStringList{message});
-    QCOMPARE(Box(w, Xp.toLatin1())->text(), QStringLiteral("keep X"));
-    QCOMPARE(Box(w, Yp.toLatin1())->text(), QStringLiteral("keep Y"));
+    QCOMPARE(Box(w, Xp)->text(), QStringLiteral("keep X"));
+    QCOMPARE(Box(w, Yp)->text(), QStringLiteral("keep Y"));
 }
 
 QTEST_MAIN(TestJhf)

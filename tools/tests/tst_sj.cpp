@@ -1,21 +1,19 @@
 // sj window: the stadia readings typed into the boxes, ">" pressed, distance and staff-point
 // elevation read back as the surveyor sees them.
 #include "platform/automation.h"
+#include "platform/tests/window_driver.h"
 #include "tools/sj.h"
 
 #include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
 #include <QtTest>
+
+using namespace driver;
 
 class TestSj : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
-    }
+    void initTestCase() { StartHeadless(); }
 
     void defaultsAndDesignedTexts();
     void defaultsCompute();
@@ -24,22 +22,8 @@ private slots:
     void hugeValuesGiveMessageAndKeepResults();
 
 private:
-    static QLineEdit *Box(QWidget &w, const char *name) {
-        auto *box = w.findChild<QLineEdit *>(QString::fromLatin1(name));
-        if (box == nullptr)
-            qFatal("no box %s", name);
-        return box;
-    }
-    static void Type(QWidget &w, const char *name, const QString &text) {
-        QLineEdit *box = Box(w, name);
-        box->clear();
-        QTest::keyClicks(box, text);
-    }
     static void Compute(QWidget &w) {
-        auto *button = w.findChild<QPushButton *>(QStringLiteral("Command1"));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), QStringLiteral(">"));
-        QTest::mouseClick(button, Qt::LeftButton);
+        ClickButton(w, QStringLiteral("Command1"), QStringLiteral(">"));
     }
 };
 
@@ -83,7 +67,7 @@ void TestSj::examples() {
     w.show();
     const char *names[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
     for (int k = 0; k < 6; ++k)
-        Type(w, names[k], inputs[k]);
+        TypeKeys(w, names[k], inputs[k]);
     Compute(w);
     QTEST(Box(w, "Text7")->text(), "D");
     QTEST(Box(w, "Text8")->text(), "Hb");
@@ -93,8 +77,8 @@ void TestSj::hugeValuesGiveMessageAndKeepResults() {
     sj w;
     w.show();
     platform::TakeMessages();
-    Type(w, "Text3", "1e308");
-    Type(w, "Text5", "-1e308");
+    TypeKeys(w, "Text3", "1e308");
+    TypeKeys(w, "Text5", "-1e308");
     Compute(w);
     QCOMPARE(platform::TakeMessages(),
              QStringList{QStringLiteral("数据过大，无法计算，请检查输入")});

@@ -2,12 +2,11 @@
 // the transformed list in the result box and saved byte for byte.
 #include "platform/automation.h"
 #include "platform/tests/file_bytes.h"
+#include "platform/tests/window_driver.h"
 #include "tools/zbzh.h"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,8 +30,7 @@ class TestZbzh : public QObject {
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
+        driver::StartHeadless();
         QVERIFY(dir_.isValid());
     }
     void init() {
@@ -58,22 +56,10 @@ private slots:
     void exitCloses();
 
 private:
-    QLineEdit *Box(const char *name) {
-        auto *box = window_->findChild<QLineEdit *>(QString::fromLatin1(name));
-        if (box == nullptr)
-            qFatal("no box %s", name);
-        return box;
-    }
-    QPlainTextEdit *List() {
-        auto *box = window_->findChild<QPlainTextEdit *>(QStringLiteral("Text10"));
-        if (box == nullptr)
-            qFatal("no Text10");
-        return box;
-    }
+    QLineEdit *Box(const char *name) { return driver::Box(*window_, QString::fromLatin1(name)); }
+    QPlainTextEdit *List() { return driver::TextArea(*window_, QStringLiteral("Text10")); }
     void Type(const char *name, const char *text) {
-        QLineEdit *box = Box(name);
-        box->clear();
-        QTest::keyClicks(box, QString::fromUtf8(text));
+        driver::TypeKeys(*window_, QString::fromLatin1(name), QString::fromUtf8(text));
     }
     void TypeCommonPoints(const CommonPoints &p) {
         Type("Text1", p.SJx);
@@ -87,21 +73,18 @@ private:
         Type("Text5", p.k);
     }
     void Click(const char *name, const QString &caption) {
-        auto *button = window_->findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), caption);
-        QTest::mouseClick(button, Qt::LeftButton);
+        driver::ClickButton(*window_, QString::fromLatin1(name), caption);
     }
     void ReadFile(const QString &path) {
-        platform::QueueFileAnswer(path);
-        Click("Command2", QStringLiteral("输入数据文件"));
+        driver::ClickAnsweringFile(*window_, QStringLiteral("Command2"),
+                                   QStringLiteral("输入数据文件"), path);
     }
     // Saves the list and returns the bytes written.
     QByteArray Save() {
         const QString path = dir_.filePath(QStringLiteral("result.txt"));
         QFile::remove(path);
-        platform::QueueFileAnswer(path);
-        Click("Command3", QStringLiteral("保存结果"));
+        driver::ClickAnsweringFile(*window_, QStringLiteral("Command3"), QStringLiteral("保存结果"),
+                                   path);
         return ReadBytes(path);
     }
 
@@ -236,8 +219,8 @@ void TestZbzh::cancelledSaveWritesNothing() {
     TypeCommonPoints(kShift);
     ReadFile(Data("zbzh_shift.txt"));
     const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
-    platform::QueueFileAnswer(QString());
-    Click("Command3", QStringLiteral("保存结果"));
+    driver::ClickAnsweringFile(*window_, QStringLiteral("Command3"), QStringLiteral("保存结果"),
+                               QString());
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
     // The cancelled dialog took the empty answer; the next save gets the real one.
     QCOMPARE(Save(), QByteArray("3,5050.000,6050.000,9.750\r\n\r\n"));

@@ -1,21 +1,20 @@
 // zszb window: typing into the boxes and pressing the two arrows gives the azimuth, distance and
 // coordinate differences a surveyor checks by hand.
 #include "platform/automation.h"
+#include "platform/tests/window_driver.h"
 #include "tools/zszb.h"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QtTest>
+
+using namespace driver;
 
 class TestZszb : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
-    }
+    void initTestCase() { StartHeadless(); }
 
     void inverse_data();
     void inverse();
@@ -26,22 +25,9 @@ private slots:
     void hugeValuesGiveMessageAndKeepBoxes();
 
 private:
-    static QLineEdit *Box(QWidget &w, const char *name) {
-        auto *box = w.findChild<QLineEdit *>(QString::fromLatin1(name));
-        if (box == nullptr)
-            qFatal("no box %s", name);
-        return box;
-    }
-    static void Type(QWidget &w, const char *name, const QString &text) {
-        QLineEdit *box = Box(w, name);
-        box->clear();
-        QTest::keyClicks(box, text);
-    }
+    // Both directions are arrows.
     static void Click(QWidget &w, const char *name) {
-        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), QStringLiteral("→"));
-        QTest::mouseClick(button, Qt::LeftButton);
+        ClickButton(w, QString::fromLatin1(name), QStringLiteral("→"));
     }
 };
 
@@ -121,10 +107,10 @@ void TestZszb::inverse() {
     QFETCH(QString, y2);
     zszb w;
     w.show();
-    Type(w, "Text1", x1);
-    Type(w, "Text2", y1);
-    Type(w, "Text3", x2);
-    Type(w, "Text4", y2);
+    TypeKeys(w, "Text1", x1);
+    TypeKeys(w, "Text2", y1);
+    TypeKeys(w, "Text3", x2);
+    TypeKeys(w, "Text4", y2);
     Click(w, "Command1");
     QTEST(Box(w, "Text5")->text(), "azimuth");
     QTEST(Box(w, "Text6")->text(), "distance");
@@ -166,9 +152,9 @@ void TestZszb::forward() {
     QFETCH(QString, distance);
     zszb w;
     w.show();
-    Type(w, "Text1", "123");
-    Type(w, "Text5", azimuth);
-    Type(w, "Text6", distance);
+    TypeKeys(w, "Text1", "123");
+    TypeKeys(w, "Text5", azimuth);
+    TypeKeys(w, "Text6", distance);
     Click(w, "Command2");
     QTEST(Box(w, "Text7")->text(), "dX");
     QTEST(Box(w, "Text8")->text(), "dY");
@@ -180,10 +166,10 @@ void TestZszb::forward() {
 void TestZszb::inverseFeedsForward() {
     zszb w;
     w.show();
-    Type(w, "Text1", "3521.118");
-    Type(w, "Text2", "8870.402");
-    Type(w, "Text3", "3391.775");
-    Type(w, "Text4", "9015.006");
+    TypeKeys(w, "Text1", "3521.118");
+    TypeKeys(w, "Text2", "8870.402");
+    TypeKeys(w, "Text3", "3391.775");
+    TypeKeys(w, "Text4", "9015.006");
     Click(w, "Command1");
     Click(w, "Command2");
     // Back to the coordinate differences, to the rounding of whole seconds and 0.1 mm.
@@ -204,16 +190,16 @@ void TestZszb::hugeValuesGiveMessageAndKeepBoxes() {
     zszb w;
     w.show();
     platform::TakeMessages();
-    Type(w, "Text1", "1e308");
-    Type(w, "Text3", "-1e308");
-    Type(w, "Text5", "keep");
+    TypeKeys(w, "Text1", "1e308");
+    TypeKeys(w, "Text3", "-1e308");
+    TypeKeys(w, "Text5", "keep");
     Click(w, "Command1");
     QCOMPARE(platform::TakeMessages().size(), 1);
     QCOMPARE(Box(w, "Text5")->text(), QStringLiteral("keep"));
 
-    Type(w, "Text5", "30");
-    Type(w, "Text6", "1e309");
-    Type(w, "Text7", "keep");
+    TypeKeys(w, "Text5", "30");
+    TypeKeys(w, "Text6", "1e309");
+    TypeKeys(w, "Text7", "keep");
     Click(w, "Command2");
     QCOMPARE(platform::TakeMessages().size(), 1);
     QCOMPARE(Box(w, "Text7")->text(), QStringLiteral("keep"));

@@ -2,28 +2,23 @@
 // clearing, saving, and degenerate reference points.
 #include "platform/automation.h"
 #include "platform/tests/file_bytes.h"
+#include "platform/tests/window_driver.h"
 #include "platform/textfile.h"
 #include "tunnel/dgzt.h"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace driver;
 
 class TestDgzt : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
-    }
-    void cleanup() {
-        platform::TakeMessages();
-        platform::TakeOpenedDocuments();
-    }
+    void initTestCase() { StartHeadless(); }
+    void cleanup() { ForgetRecorded(); }
 
     void opensWithTheWorkedExample();
     void computeAppendsABlockEachTime();
@@ -33,29 +28,7 @@ private slots:
     void degenerateInputGivesAMessageAndNoBlock();
 
 private:
-    static QLineEdit *Box(QWidget &w, const QString &name) {
-        auto *box = w.findChild<QLineEdit *>(name);
-        if (box == nullptr)
-            qFatal("no box %s", qPrintable(name));
-        return box;
-    }
-    static QPlainTextEdit *Result(QWidget &w) {
-        auto *box = w.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
-        if (box == nullptr)
-            qFatal("no Text1");
-        return box;
-    }
-    static void Click(QWidget &w, const char *name, const QString &caption) {
-        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), caption);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    static void Type(QWidget &w, const QString &name, const QString &text) {
-        QLineEdit *box = Box(w, name);
-        box->clear();
-        QTest::keyClicks(box, text);
-    }
+    static QPlainTextEdit *Result(QWidget &w) { return TextArea(w, QStringLiteral("Text1")); }
 };
 
 namespace {
@@ -81,21 +54,21 @@ void TestDgzt::opensWithTheWorkedExample() {
 
 void TestDgzt::computeAppendsABlockEachTime() {
     dgzt w;
-    Click(w, "Command1", QStringLiteral("计算"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     QCOMPARE(Result(w)->toPlainText(), kBlock);
-    Click(w, "Command1", QStringLiteral("计算"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     QCOMPARE(Result(w)->toPlainText(), kBlock + kBlock);
     // A note the user typed into the result stays; the next block goes below it.
     Result(w)->appendPlainText(QStringLiteral("第二环"));
-    Click(w, "Command1", QStringLiteral("计算"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     QCOMPARE(Result(w)->toPlainText(), kBlock + kBlock + QStringLiteral("\n第二环") + kBlock);
     QCOMPARE(platform::TakeMessages(), QStringList());
 }
 
 void TestDgzt::clearKeepsTheDistances() {
     dgzt w;
-    Click(w, "Command1", QStringLiteral("计算"));
-    Click(w, "Command3", QStringLiteral("清零"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
+    ClickButton(w, QStringLiteral("Command3"), QStringLiteral("清零"));
     for (int i = 0; i < 9; ++i)
         QCOMPARE(Box(w, QStringLiteral("Text2_%1").arg(i))->text(), QString());
     QCOMPARE(Box(w, QStringLiteral("Text4"))->text(), QString());
@@ -105,9 +78,9 @@ void TestDgzt::clearKeepsTheDistances() {
                  QString::fromLatin1(kDistances[i]));
     // Typing the coordinates back in gives the example again.
     for (int i = 0; i < 9; ++i)
-        Type(w, QStringLiteral("Text2_%1").arg(i), QString::fromLatin1(kCoordinates[i]));
-    Type(w, QStringLiteral("Text4"), QStringLiteral("3.941"));
-    Click(w, "Command1", QStringLiteral("计算"));
+        TypeKeys(w, QStringLiteral("Text2_%1").arg(i), QString::fromLatin1(kCoordinates[i]));
+    TypeKeys(w, QStringLiteral("Text4"), QStringLiteral("3.941"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     QCOMPARE(Result(w)->toPlainText(), kBlock);
 }
 
@@ -116,10 +89,9 @@ void TestDgzt::saveWritesTheResultBox() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("姿态.txt"));
     dgzt w;
-    Click(w, "Command1", QStringLiteral("计算"));
-    Click(w, "Command1", QStringLiteral("计算"));
-    platform::QueueFileAnswer(path);
-    Click(w, "Command2", QStringLiteral("保存"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存"), path);
     // Code page 936 with CR LF on disk, one CR LF after the box's text.
     QString expected = kBlock + kBlock;
     expected.replace(u'\n', QStringLiteral("\r\n"));
@@ -131,8 +103,7 @@ void TestDgzt::saveWritesTheResultBox() {
 
     // Cancelling the dialog writes nothing.
     QVERIFY(QFile::remove(path));
-    platform::QueueFileAnswer(QString());
-    Click(w, "Command2", QStringLiteral("保存"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存"), QString());
     QVERIFY(!QFile::exists(path));
 }
 
@@ -158,10 +129,10 @@ void TestDgzt::degenerateInputGivesAMessageAndNoBlock() {
     QFETCH(QStringList, typed);
     QFETCH(QString, message);
     dgzt w;
-    Click(w, "Command1", QStringLiteral("计算"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     for (const QString &entry : typed)
-        Type(w, entry.section(u'=', 0, 0), entry.section(u'=', 1));
-    Click(w, "Command1", QStringLiteral("计算"));
+        TypeKeys(w, entry.section(u'=', 0, 0), entry.section(u'=', 1));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     QCOMPARE(platform::TakeMessages(), QStringList{message});
     QCOMPARE(Result(w)->toPlainText(), kBlock);
 }

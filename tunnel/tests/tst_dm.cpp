@@ -2,27 +2,22 @@
 // files, blank lines, degenerate points, and the worksheet read back from the written .xlsx.
 #include "platform/automation.h"
 #include "platform/grid.h"
+#include "platform/tests/window_driver.h"
 #include "platform/tests/xlsx_cells.h"
 #include "tunnel/dm.h"
 
 #include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace driver;
 
 class TestDm : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
-    }
-    void cleanup() {
-        platform::TakeMessages();
-        platform::TakeOpenedDocuments();
-    }
+    void initTestCase() { StartHeadless(); }
+    void cleanup() { ForgetRecorded(); }
 
     void opensWithAnEmptyTable();
     void portalFiles_data();
@@ -37,16 +32,7 @@ private slots:
 
 private:
     static platform::Grid *Grid(QWidget &w) {
-        auto *grid = w.findChild<platform::Grid *>(QStringLiteral("Grid1"));
-        if (grid == nullptr)
-            qFatal("no Grid1");
-        return grid;
-    }
-    static QLineEdit *Box(QWidget &w, const QString &name) {
-        auto *box = w.findChild<QLineEdit *>(name);
-        if (box == nullptr)
-            qFatal("no box %s", qPrintable(name));
-        return box;
+        return Find<platform::Grid>(w, QStringLiteral("Grid1"));
     }
     // Text1(0), Text2(0), Text3(0), Text4(0), then the same for (1).
     static QStringList Results(QWidget &w) {
@@ -56,22 +42,15 @@ private:
                 texts << Box(w, QStringLiteral("Text%1_%2").arg(box).arg(ring))->text();
         return texts;
     }
-    static void Click(QWidget &w, const char *name, const QString &caption) {
-        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), caption);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     static void Read(QWidget &w, const QString &file) {
-        platform::QueueFileAnswer(QFINDTESTDATA(QStringLiteral("data/") + file));
-        Click(w, "Command1", QStringLiteral("读取数据"));
+        ClickAnsweringFile(w, QStringLiteral("Command1"), QStringLiteral("读取数据"),
+                           QFINDTESTDATA(QStringLiteral("data/") + file));
     }
-    static void Compute(QWidget &w) { Click(w, "Command3", QStringLiteral("计算洞门中心坐标")); }
+    static void Compute(QWidget &w) {
+        ClickButton(w, QStringLiteral("Command3"), QStringLiteral("计算洞门中心坐标"));
+    }
     static QStringList Row(platform::Grid *grid, int row) {
-        QStringList cells;
-        for (int col = 0; col < grid->Cols(); ++col)
-            cells << grid->TextMatrix(row, col);
-        return cells;
+        return RowTexts(*grid, row, 0, grid->Cols() - 1);
     }
 };
 
@@ -208,8 +187,7 @@ void TestDm::worksheetAfterSixRecords() {
     dm w;
     Read(w, QStringLiteral("portal_1.txt"));
     Compute(w);
-    platform::QueueFileAnswer(path);
-    Click(w, "Command2", QStringLiteral("生成EXCEL"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("生成EXCEL"), path);
     QCOMPARE(platform::TakeMessages(), QStringList());
     QCOMPARE(platform::TakeOpenedDocuments(), QStringList{path});
 
@@ -280,8 +258,7 @@ void TestDm::worksheetAfterThreeRecords() {
     Read(w, QStringLiteral("portal_three.txt"));
     Compute(w);
     platform::TakeMessages();
-    platform::QueueFileAnswer(path);
-    Click(w, "Command2", QStringLiteral("生成EXCEL"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("生成EXCEL"), path);
     bool ok = false;
     const XlsxCells cells = NumbersAsValues(ReadXlsxCells(path, &ok));
     QVERIFY(ok);
@@ -305,14 +282,12 @@ void TestDm::worksheetThatCannotBeWritten() {
     dm w;
     Read(w, QStringLiteral("portal_1.txt"));
     Compute(w);
-    platform::QueueFileAnswer(path);
-    Click(w, "Command2", QStringLiteral("生成EXCEL"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("生成EXCEL"), path);
     QCOMPARE(platform::TakeMessages().size(), 1);
     QCOMPARE(platform::TakeOpenedDocuments(), QStringList());
     QVERIFY(!QFile::exists(path));
     // Cancelling the dialog writes and opens nothing.
-    platform::QueueFileAnswer(QString());
-    Click(w, "Command2", QStringLiteral("生成EXCEL"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("生成EXCEL"), QString());
     QCOMPARE(platform::TakeMessages(), QStringList());
     QCOMPARE(platform::TakeOpenedDocuments(), QStringList());
 }

@@ -2,27 +2,22 @@
 // lines, and the saved report.
 #include "platform/automation.h"
 #include "platform/tests/file_bytes.h"
+#include "platform/tests/window_driver.h"
 #include "platform/textfile.h"
 #include "tunnel/sddm.h"
 
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace driver;
 
 class TestSddm : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        platform::SetHeadless(true);
-    }
-    void cleanup() {
-        platform::TakeMessages();
-        platform::TakeOpenedDocuments();
-    }
+    void initTestCase() { StartHeadless(); }
+    void cleanup() { ForgetRecorded(); }
 
     void opensEmptyAndReadOnly();
     void twoSections();
@@ -33,21 +28,9 @@ private slots:
     void saveWritesTheReport();
 
 private:
-    static QPlainTextEdit *Report(QWidget &w) {
-        auto *box = w.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
-        if (box == nullptr)
-            qFatal("no Text1");
-        return box;
-    }
-    static void Click(QWidget &w, const char *name, const QString &caption) {
-        auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), caption);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    static QPlainTextEdit *Report(QWidget &w) { return TextArea(w, QStringLiteral("Text1")); }
     static void Open(QWidget &w, const QString &path) {
-        platform::QueueFileAnswer(path);
-        Click(w, "Command1", QStringLiteral("打开断面文件"));
+        ClickAnsweringFile(w, QStringLiteral("Command1"), QStringLiteral("打开断面文件"), path);
     }
     static QString Data(const QString &file) {
         return QFINDTESTDATA(QStringLiteral("data/") + file);
@@ -123,8 +106,7 @@ void TestSddm::saveWritesTheReport() {
     const QString path = dir.filePath(QStringLiteral("断面.txt"));
     sddm w;
     Open(w, Data(QStringLiteral("sections.txt")));
-    platform::QueueFileAnswer(path);
-    Click(w, "Command2", QStringLiteral("保存结果"));
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存结果"), path);
     QString expected = kHead + kK0100 + kK0110;
     expected.replace(u'\n', QStringLiteral("\r\n"));
     const std::optional<QByteArray> bytes =
