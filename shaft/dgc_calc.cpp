@@ -12,12 +12,23 @@ namespace {
 
 float Single(std::string_view text) { return static_cast<float>(core::ParseNumber(text)); }
 
+// A float as it is written: its 7 significant digits, not the 15 of the double it widens to
+// (33.5555f is 33.5555000305176 as a double).
+double Written(float v) {
+    char digits[32];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 7).ptr;
+    return core::ParseNumber(std::string_view(digits, end - digits));
+}
+
 // Results are kept as their four-decimal text reads back, so a figure the surveyor sees in the
-// table is exactly the figure the rest of the row is computed from.
+// table is exactly the figure the rest of the row is computed from. The rounding starts from
+// the written float: at D = 33.5 the temperature correction -0.00335 is held as -0.0033499999
+// and would round to -0.0033 beside a length correction of 0.0034.
 float Rounded(float v) {
     if (!std::isfinite(v))
         return v;
-    return static_cast<float>(core::ParseNumber(core::FormatMask(v, "0.0000")));
+    return static_cast<float>(core::ParseNumber(core::FormatMask(Written(v), "0.0000")));
 }
 
 } // namespace
@@ -25,12 +36,7 @@ float Rounded(float v) {
 std::string SingleText(float v) {
     if (!std::isfinite(v))
         return core::SignedNumberText(v);
-    // The float's shortest faithful form is its 7-digit text, not the 15 digits of the double
-    // it widens to (33.5555f is 33.5555000305176 as a double).
-    char digits[32];
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 7).ptr;
-    return core::SignedNumberText(core::ParseNumber(std::string_view(digits, end - digits)));
+    return core::SignedNumberText(Written(v));
 }
 
 Computation Compute(std::string_view L, std::string_view dl, std::string_view k, std::string_view t,

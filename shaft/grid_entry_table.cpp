@@ -51,10 +51,14 @@ void GridEntryTable::OpenEditor(int row, int col) {
         return;
     grid_->SetCol(col);
     grid_->SetRow(row);
+    // Filling the box is not an edit; the cell already holds this text. Cleared before the
+    // scroll below, which would otherwise cancel an edit still open elsewhere.
+    editing_ = false;
+    // A cell scrolled out of view (the last row number right after opening, the row a
+    // computation stopped at) would get a box outside the table, typed into unseen.
+    grid_->ShowCell(row, col);
     editor_->setGeometry(grid_->CellRectIn(editor_->parentWidget(), row, col));
     savedText_ = grid_->Text();
-    // Filling the box is not an edit; the cell already holds this text.
-    editing_ = false;
     editor_->setText(savedText_);
     editing_ = true;
     editor_->show();

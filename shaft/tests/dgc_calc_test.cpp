@@ -36,6 +36,27 @@ TEST(DgcCompute, StandardTemperatureNeedsNoCorrection) {
     EXPECT_EQ(result.rows[1], (Results{" 117.25", " .0117", " 0", "-118.5617"}));
 }
 
+// With the default tape both corrections are D / 10000 in size, opposite in sign. At a
+// half-metre D they end in a 5 at the fifth decimal, which rounds away from zero on both sides
+// as the surveyor reads them; the float's binary value sits just below the half for one of them.
+TEST(DgcCompute, HalfwayCorrectionsRoundAwayFromZero) {
+    const struct {
+        Readings readings;
+        Results results;
+    } cases[] = {
+        {{"0", "35.5", "2", "0"}, {" 33.5", " .0034", "-.0034", "-33.5"}},
+        {{"0", "15.5", "3", "0"}, {" 12.5", " .0013", "-.0013", "-12.5"}},
+        {{"0", "47.5", "0", "0"}, {" 47.5", " .0048", "-.0048", "-47.5"}},
+        {{"0", "100.5", "0", "0"}, {" 100.5", " .0101", "-.0101", "-100.5"}},
+        {{"0", ".5", "0", "0"}, {" .5", " .0001", "-.0001", "-.5"}},
+    };
+    for (const auto &c : cases) {
+        const auto result = WithDefaultTape({c.readings});
+        ASSERT_EQ(result.rows.size(), 1u);
+        EXPECT_EQ(result.rows[0], c.results) << c.readings[1] << " - " << c.readings[2];
+    }
+}
+
 // Only the text of b decides where the table ends; a blank there is a reading of 0.
 TEST(DgcCompute, StopsAtTheFirstRowWithoutB) {
     const auto result = WithDefaultTape({{"1.2345", "35.6789", "2.1234", "1.5432"},

@@ -104,6 +104,26 @@ private slots:
         QCOMPARE(grid_->Col(), 0);
     }
 
+    // The last row number is current at opening but far below the rows in view: Enter brings
+    // it into view and lays the editor over it, inside the table.
+    void enterRightAfterOpeningEditsTheLastRowNumberInView() {
+        grid_->setFocus();
+        QTest::keyClick(grid_, Qt::Key_Return);
+        QLineEdit *editor = Editor();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), QStringLiteral("100"));
+        QCOMPARE(grid_->Row(), 100);
+        QCOMPARE(grid_->Col(), 0);
+        QVERIFY(grid_->verticalScrollBar()->value() > 0);
+        QCOMPARE(editor->geometry(), grid_->CellRectIn(window_.get(), 100, 0));
+        QVERIFY(grid_->geometry().contains(editor->geometry()));
+        QTest::keyClicks(editor, QStringLiteral("a"));
+        QCOMPARE(grid_->TextMatrix(100, 0), QStringLiteral("100a"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(grid_->TextMatrix(100, 0), QStringLiteral("100"));
+    }
+
     void computesTheExampleSegment() {
         TypeRow(1, example_);
         Compute();
