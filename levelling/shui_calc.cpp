@@ -2,6 +2,7 @@
 // the entered network, approximate heights, the weighted least-squares adjustment and the report.
 #include "levelling/shui_calc.h"
 
+#include "core/messages.h"
 #include "core/numbers.h"
 #include "levelling/mdlAdjust.h"
 
@@ -42,7 +43,7 @@ bool AllFinite(const std::vector<double> &values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-const std::string kNotFinite = "数据过大，无法计算，请检查输入";
+const std::string kNotFinite(core::kNotFiniteMessage);
 
 std::optional<std::string> CheckSomethingToCompute(const LevellingNetwork &net) {
     if (net.ObsCount == 0)

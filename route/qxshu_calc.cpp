@@ -1,6 +1,7 @@
 // qxshu: design elevations along a circular vertical curve.
 #include "route/qxshu_calc.h"
 
+#include "core/messages.h"
 #include "core/numbers.h"
 
 #include <cmath>
@@ -21,7 +22,7 @@ std::string_view MessageOf(Outcome outcome) {
     case Outcome::TooManyRows:
         return "里程点过多(超过1000000个),请加大点间距";
     case Outcome::NotFinite:
-        return "数据过大，无法计算，请检查输入";
+        return core::kNotFiniteMessage;
     }
     return "";
 }

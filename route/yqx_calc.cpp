@@ -2,7 +2,9 @@
 #include "route/yqx_calc.h"
 
 #include "core/angles.h"
+#include "core/messages.h"
 #include "core/numbers.h"
+#include "route/curve_messages.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -43,17 +45,17 @@ std::string_view MessageOf(Outcome outcome) {
     case Outcome::Report:
         return "";
     case Outcome::Incomplete:
-        return "输入的数据不完整,请检查";
+        return route::kIncomplete;
     case Outcome::BadSpacing:
-        return "点间距必须大于0,请检查";
+        return route::kBadSpacing;
     case Outcome::TooManyStakes:
-        return "桩点过多(超过1000000个),请加大点间距";
+        return route::kTooManyStakes;
     case Outcome::ZeroRadius:
-        return "曲线半径不能为0,请检查";
+        return route::kZeroRadius;
     case Outcome::HalfTurn:
-        return "偏角不能为180度,请检查";
+        return route::kHalfTurn;
     case Outcome::NotFinite:
-        return "数据过大，无法计算，请检查输入";
+        return core::kNotFiniteMessage;
     }
     return "";
 }

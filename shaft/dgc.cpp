@@ -1,6 +1,7 @@
 // dgc: height transfer down a shaft with a suspended steel tape.
 #include "shaft/dgc.h"
 
+#include "core/messages.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/messages.h"
@@ -21,7 +22,7 @@ const QStringList kCaptions = {QStringLiteral("  a    "),  QStringLiteral("c1   
                                QStringLiteral("温度改正"), QStringLiteral("高差")};
 const QString kFilter = QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
 const QString kZeroLength = QStringLiteral("整尺长度不能为0，请检查钢尺属性");
-const QString kNotFinite = QStringLiteral("数据过大，无法计算，请检查输入");
+const QString kNotFinite = QString::fromUtf8(core::kNotFiniteMessage);
 
 std::string CellText(const platform::Grid &grid, int row, int col) {
     return grid.TextMatrix(row, col).toStdString();

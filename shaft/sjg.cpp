@@ -1,6 +1,7 @@
 // sjg: trigonometric heighting.
 #include "shaft/sjg.h"
 
+#include "core/messages.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/messages.h"
@@ -21,7 +22,7 @@ const QStringList kCaptions = {QStringLiteral("测段"),     QStringLiteral("后
                                QStringLiteral("前目标高"), QStringLiteral("前斜距"),
                                QStringLiteral("前竖直角"), QStringLiteral("高差")};
 const QString kFilter = QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
-const QString kNotFinite = QStringLiteral("数据过大，无法计算，请检查输入");
+const QString kNotFinite = QString::fromUtf8(core::kNotFiniteMessage);
 
 // The explanation beside the table; every line carries its trailing tabs and CR LF, as the
 // text has always been laid out.

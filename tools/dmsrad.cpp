@@ -1,6 +1,7 @@
 // dmsrad: angle and radian conversion.
 #include "tools/dmsrad.h"
 
+#include "core/messages.h"
 #include "platform/messages.h"
 #include "tools/dmsrad_calc.h"
 #include "ui_dmsrad.h"
@@ -10,7 +11,7 @@ std::string BoxText(const QLineEdit *box) { return box->text().toStdString(); }
 QString ToBox(const std::string &text) { return QString::fromStdString(text); }
 const QString kDmsNotANumber = QStringLiteral("度、分、秒都必须是数，请检查输入");
 const QString kRadiansNotANumber = QStringLiteral("弧度必须是一个数，请检查输入");
-const QString kTooLarge = QStringLiteral("数据过大，无法计算，请检查输入");
+const QString kTooLarge = QString::fromUtf8(core::kNotFiniteMessage);
 } // namespace
 
 dmsrad::dmsrad(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dmsrad>()) {

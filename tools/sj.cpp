@@ -1,6 +1,7 @@
 // sj: theodolite stadia.
 #include "tools/sj.h"
 
+#include "core/messages.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "tools/sj_calc.h"
@@ -12,7 +13,7 @@
 namespace {
 std::string BoxText(const QLineEdit *box) { return box->text().toStdString(); }
 QString ToBox(const std::string &text) { return QString::fromStdString(text); }
-const QString kNotFinite = QStringLiteral("数据过大，无法计算，请检查输入");
+const QString kNotFinite = QString::fromUtf8(core::kNotFiniteMessage);
 
 // The set-up the boxes speak of: the instrument at A sighting the staff at B down sloping
 // ground, with the horizontal through the instrument and the line of sight to the middle hair.

@@ -1,6 +1,7 @@
 // zbzh: plane coordinate transformation.
 #include "tools/zbzh.h"
 
+#include "core/messages.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
 #include "platform/textfile.h"
@@ -12,7 +13,7 @@ std::string BoxText(const QLineEdit *box) { return box->text().toStdString(); }
 const QString kFilter = QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
 const QString kStationOnBacksight =
     QStringLiteral("测站与后视点的坐标相同，无法确定方向，请检查公共点坐标");
-const QString kNotFinite = QStringLiteral("数据过大，无法计算，请检查输入");
+const QString kNotFinite = QString::fromUtf8(core::kNotFiniteMessage);
 const QString kIncompleteRecord =
     QStringLiteral("数据文件最后一个点只有 %1 项数据（应有点名、X、Y、高程 4 项），未转换");
 const QString kRecordNotFinite =

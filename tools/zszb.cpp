@@ -1,6 +1,7 @@
 // zszb: coordinate forward and inverse computation.
 #include "tools/zszb.h"
 
+#include "core/messages.h"
 #include "platform/messages.h"
 #include "tools/zszb_calc.h"
 #include "ui_zszb.h"
@@ -8,7 +9,7 @@
 namespace {
 std::string BoxText(const QLineEdit *box) { return box->text().toStdString(); }
 QString ToBox(const std::string &text) { return QString::fromStdString(text); }
-const QString kNotFinite = QStringLiteral("数据过大，无法计算，请检查输入");
+const QString kNotFinite = QString::fromUtf8(core::kNotFiniteMessage);
 } // namespace
 
 zszb::zszb(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zszb>()) {
