@@ -5,7 +5,7 @@
 #include <QString>
 #include <QTextCursor>
 
-namespace tunnel {
+namespace platform {
 
 // Adds `text` (lines ended by CR LF, as the report is built) below what the box holds, in one
 // edit however long it is. The box keeps its lines with LF; saving turns them back into CR LF.
@@ -17,4 +17,4 @@ inline void AppendToReport(QPlainTextEdit *box, QString text) {
     cursor.insertText(text);
 }
 
-} // namespace tunnel
+} // namespace platform

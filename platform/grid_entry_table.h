@@ -1,5 +1,6 @@
-// grid entry table: the observation table of the steel-tape and trigonometric-heighting windows,
-// a grid whose cells are typed into through a one-line box laid over the cell being edited.
+// grid entry table: an observation table typed into like a spreadsheet (the steel-tape and
+// trigonometric-heighting windows), a grid whose cells are edited through a one-line box laid
+// over the cell being edited.
 #pragma once
 
 #include <QColor>
@@ -14,8 +15,8 @@ class QKeyEvent;
 class QLineEdit;
 
 namespace platform {
+
 class Grid;
-}
 
 // Gives a window's grid and its editor box the editing behaviour both windows share:
 //  - Enter on the grid opens the editor on the current cell; a left click on a single cell opens
@@ -34,7 +35,7 @@ class GridEntryTable : public QObject {
 
 public:
     // `editor` is the window's hidden box; it must be a widget of the same window as `grid`.
-    GridEntryTable(platform::Grid *grid, QLineEdit *editor, QObject *parent = nullptr);
+    GridEntryTable(Grid *grid, QLineEdit *editor, QObject *parent = nullptr);
 
     // The table as the window opens: `rows` rows with the header row, 9 columns, row numbers in
     // column 0, `captions` over columns 1..8, no column highlighted, and the current cell on the
@@ -70,7 +71,7 @@ private:
     void CopySelection() const;
     void Paste();
 
-    platform::Grid *grid_;
+    Grid *grid_;
     QLineEdit *editor_;
     bool editing_ = false;
     QString savedText_;
@@ -78,3 +79,5 @@ private:
     // One flag per column; index 0 (the row numbers) is never set.
     std::vector<bool> highlighted_;
 };
+
+} // namespace platform

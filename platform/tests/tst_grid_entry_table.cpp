@@ -2,7 +2,7 @@
 // and mouse clicks on a grid and its editor box in a small host window.
 #include "platform/grid.h"
 #include "platform/tests/window_driver.h"
-#include "shaft/grid_entry_table.h"
+#include "platform/grid_entry_table.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +17,7 @@
 
 using driver::CellCentre;
 using platform::Grid;
+using platform::GridEntryTable;
 
 namespace {
 

@@ -1,6 +1,6 @@
-// grid entry table: the observation table of the steel-tape and trigonometric-heighting windows,
-// a grid whose cells are typed into through a one-line box laid over the cell being edited.
-#include "shaft/grid_entry_table.h"
+// grid entry table: an observation table typed into like a spreadsheet, edited through a
+// one-line box laid over the cell being edited.
+#include "platform/grid_entry_table.h"
 
 #include "core/numbers.h"
 #include "platform/grid.h"
@@ -14,13 +14,15 @@
 
 #include <algorithm>
 
-GridEntryTable::GridEntryTable(platform::Grid *grid, QLineEdit *editor, QObject *parent)
+namespace platform {
+
+GridEntryTable::GridEntryTable(Grid *grid, QLineEdit *editor, QObject *parent)
     : QObject(parent), grid_(grid), editor_(editor) {
     editor_->hide();
     editor_->installEventFilter(this);
-    connect(grid_, &platform::Grid::KeyPressed, this, &GridEntryTable::GridKeyPressed);
-    connect(grid_, &platform::Grid::MouseReleased, this, &GridEntryTable::GridMouseReleased);
-    connect(grid_, &platform::Grid::Scrolled, this, &GridEntryTable::GridScrolled);
+    connect(grid_, &Grid::KeyPressed, this, &GridEntryTable::GridKeyPressed);
+    connect(grid_, &Grid::MouseReleased, this, &GridEntryTable::GridMouseReleased);
+    connect(grid_, &Grid::Scrolled, this, &GridEntryTable::GridScrolled);
     connect(editor_, &QLineEdit::textChanged, this, &GridEntryTable::EditorTextChanged);
 }
 
@@ -263,3 +265,5 @@ QString GridEntryTable::TableText(const QString &headerGap, const QString &rowGa
     grid_->SetRow(std::min(row, grid_->Rows() - 1));
     return text;
 }
+
+} // namespace platform

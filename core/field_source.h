@@ -1,11 +1,11 @@
-// field_source: the view of a data file that the portal and section readers need, so their
-// reading rules stay free of the user-interface toolkit (the windows hand in the program's
-// text reader, see text_field_source.h).
+// field_source: the view of a data file that the file readers of the calculations need, so
+// their reading rules stay free of the user-interface toolkit (the windows hand in the
+// program's text reader, see platform/text_field_source.h).
 #pragma once
 
 #include <string>
 
-namespace tunnel {
+namespace core {
 
 class FieldSource {
 public:
@@ -25,4 +25,4 @@ inline bool IsBlank(const std::string &text) {
     return text.find_first_not_of(" \t\r") == std::string::npos;
 }
 
-} // namespace tunnel
+} // namespace core
