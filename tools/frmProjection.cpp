@@ -3,27 +3,12 @@
 #include "tools/frmProjection.h"
 
 #include "core/numbers.h"
-#include "platform/messages.h"
-#include "tools/frmProjection_calc.h"
+#include "platform/bridge.h"
 #include "ui_frmProjection.h"
 
-#include <variant>
-
 using namespace frmProjection_calc;
-
-namespace {
-std::string BoxText(const QLineEdit *box) { return box->text().toStdString(); }
-QString ToBox(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-const QString kBadEllipsoid =
-    QStringLiteral("自定义椭球参数有误：a 须为正数，alfa（扁率的倒数）须大于 1，请检查输入");
-const QString kDegenerate =
-    QStringLiteral("坐标无法投影：纬度须在 -90° 与 90° 之间，且数值不能过大，请检查输入");
-const QString kNotWritableAsY = QStringLiteral(
-    "结果超出带号坐标的表示范围（两位带号 00～99，离中央子午线 500 km 以内），请检查输入");
-} // namespace
+using platform::BoxText;
+using platform::ToBox;
 
 frmProjection::frmProjection(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::frmProjection>()) {
@@ -96,49 +81,42 @@ void frmProjection::optCon_Click(bool checked) {
     ui->txtX->setFocus();
 }
 
-std::optional<Ellipsoid> frmProjection::ChosenEllipsoid() {
-    const auto e =
-        ResolveEllipsoid(ui->Combo1->currentIndex(), BoxText(ui->txta), BoxText(ui->txtalfa));
-    if (!e)
-        platform::ShowMessage(this, kBadEllipsoid);
-    return e;
+Outcome<Ellipsoid> frmProjection::ChosenEllipsoid() const {
+    return ResolveEllipsoid(ui->Combo1->currentIndex(), BoxText(ui->txta), BoxText(ui->txtalfa));
 }
 
-void frmProjection::Report(Failure failure) {
-    platform::ShowMessage(this, failure == Failure::Degenerate ? kDegenerate : kNotWritableAsY);
+bool frmProjection::ShowPlane(const Outcome<PlaneTexts> &result) {
+    const PlaneTexts *xy = platform::ResultOrShowFault(this, result);
+    if (!xy)
+        return false;
+    ui->txtX->setText(ToBox(xy->X));
+    ui->txtY->setText(ToBox(xy->Y));
+    return true;
 }
 
 void frmProjection::cmdCalc_Click() {
-    const auto e = ChosenEllipsoid();
+    const auto chosen = ChosenEllipsoid();
+    const Ellipsoid *e = platform::ResultOrShowFault(this, chosen);
     if (!e)
         return;
     if (ui->optCon->isChecked()) {
         const auto result = Inverse(*e, w, BoxText(ui->txtX), BoxText(ui->txtY));
-        if (const auto *failure = std::get_if<Failure>(&result))
-            return Report(*failure);
-        const auto &bl = std::get<GeodeticTexts>(result);
-        ui->txtB->setText(ToBox(bl.B));
-        ui->txtL->setText(ToBox(bl.L));
+        if (const GeodeticTexts *bl = platform::ResultOrShowFault(this, result)) {
+            ui->txtB->setText(ToBox(bl->B));
+            ui->txtL->setText(ToBox(bl->L));
+        }
         return;
     }
-    const auto result = Forward(*e, w, BoxText(ui->txtB), BoxText(ui->txtL));
-    if (const auto *failure = std::get_if<Failure>(&result))
-        return Report(*failure);
-    const auto &xy = std::get<PlaneTexts>(result);
-    ui->txtX->setText(ToBox(xy.X));
-    ui->txtY->setText(ToBox(xy.Y));
+    ShowPlane(Forward(*e, w, BoxText(ui->txtB), BoxText(ui->txtL)));
 }
 
 void frmProjection::cmdChange_Click() {
-    const auto e = ChosenEllipsoid();
+    const auto chosen = ChosenEllipsoid();
+    const Ellipsoid *e = platform::ResultOrShowFault(this, chosen);
     if (!e)
         return;
-    const auto result = ChangeWidth(*e, w, BoxText(ui->txtX), BoxText(ui->txtY));
-    if (const auto *failure = std::get_if<Failure>(&result))
-        return Report(*failure);
-    const auto &xy = std::get<PlaneTexts>(result);
-    ui->txtX->setText(ToBox(xy.X));
-    ui->txtY->setText(ToBox(xy.Y));
+    if (!ShowPlane(ChangeWidth(*e, w, BoxText(ui->txtX), BoxText(ui->txtY))))
+        return;
     // The boxes now hold coordinates of the other width, so that is the width every later
     // command works in; pressing again converts back. The zone buttons and the caption stay as
     // the user set them.
@@ -146,13 +124,9 @@ void frmProjection::cmdChange_Click() {
 }
 
 void frmProjection::cmdNear_Click() {
-    const auto e = ChosenEllipsoid();
+    const auto chosen = ChosenEllipsoid();
+    const Ellipsoid *e = platform::ResultOrShowFault(this, chosen);
     if (!e)
         return;
-    const auto result = NeighbourZone(*e, w, BoxText(ui->txtX), BoxText(ui->txtY));
-    if (const auto *failure = std::get_if<Failure>(&result))
-        return Report(*failure);
-    const auto &xy = std::get<PlaneTexts>(result);
-    ui->txtX->setText(ToBox(xy.X));
-    ui->txtY->setText(ToBox(xy.Y));
+    ShowPlane(NeighbourZone(*e, w, BoxText(ui->txtX), BoxText(ui->txtY)));
 }

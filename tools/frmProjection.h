@@ -2,19 +2,15 @@
 // back, with changes between 6 deg and 3 deg zones and into the neighbouring zone.
 #pragma once
 
+#include "tools/frmProjection_calc.h"
+
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 namespace Ui {
 class frmProjection;
 }
-
-namespace frmProjection_calc {
-struct Ellipsoid;
-enum class Failure;
-} // namespace frmProjection_calc
 
 class frmProjection : public QWidget {
     Q_OBJECT
@@ -32,9 +28,10 @@ private:
     void cmdChange_Click(); // 6 deg <-> 3 deg zones
     void cmdNear_Click();   // into the neighbouring zone
 
-    // The chosen ellipsoid, or nothing after telling the user what is wrong with a custom one.
-    std::optional<frmProjection_calc::Ellipsoid> ChosenEllipsoid();
-    void Report(frmProjection_calc::Failure failure);
+    // The ellipsoid of the list, for the custom item with a and 1/f from their boxes.
+    frmProjection_calc::Outcome<frmProjection_calc::Ellipsoid> ChosenEllipsoid() const;
+    // Writes a computed point into txtX and txtY; false after showing the fault instead.
+    bool ShowPlane(const frmProjection_calc::Outcome<frmProjection_calc::PlaneTexts> &result);
 
     std::unique_ptr<Ui::frmProjection> ui;
     int w = 6; // zone width of the coordinates in txtX and txtY

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace frmProjection_calc {
 
@@ -19,11 +20,18 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 double ToRadians(double degrees) { return (degrees * kPi) / 180; }
 double ToDegrees(double radians) { return (radians * 180) / kPi; }
 
+// The series are the practical Gauss-Krueger formulae of Chinese geodesy, nested in powers of
+// cos^2 B so that each coefficient is a short polynomial worked out once per point (Kong
+// Xiangyuan et al., Fundamentals of Geodesy, the Gauss projection's computing formulae for the
+// Krassovsky and the IAG 1975 ellipsoids).
+
 // Meridian arc per radian (the rectifying radius) of each series ellipsoid; the series take
 // x / this as the first guess of the footpoint latitude.
 constexpr double kArc54 = 6367558.4969;
 constexpr double kArc80 = 6367452.1328;
 
+// Radius of curvature in the prime vertical as a cubic in cos^2 B (Kong, Krassovsky and IAG
+// 1975 ellipsoids): within 5 mm of a / sqrt(1 - e^2 sin^2 B), under 1e-9 of N.
 double PrimeVerticalRadius54(double c2) {
     return 6399698.902 - (21562.267 - (108.973 - 0.612 * c2) * c2) * c2;
 }
@@ -43,6 +51,34 @@ PlaneXY ForwardSeries(double arc, const ForwardTerms &t, double B, double l) {
     const double x = arc * B - (t.a0 - (0.5 + (t.a4 + t.a6 * l2) * l2) * l2 * t.N) * s * c;
     const double y = (1 + (t.a3 + t.a5 * l2) * l2) * l * t.N * c;
     return {x, y};
+}
+
+// The terms of the inverse series at the footpoint latitude Bf, each ellipsoid's own; b6 is
+// the constant of the Z^6 term of the latitude.
+struct InverseTerms {
+    double Nf, b2, b3, b4, b5, b6;
+};
+
+// The footpoint latitude: the meridian arc inverted by a series in cos^2 beta, beta = x / arc,
+// its coefficients k0 ... k3 in units of 1e-10 rad.
+double FootpointLatitude(double x, double arc, double k0, double k1, double k2, double k3) {
+    const double beta = x / arc;
+    const double cb = std::cos(beta);
+    const double cb2 = cb * cb;
+    return beta + (k0 + (k1 + (k2 + k3 * cb2) * cb2) * cb2) * 1e-10 * std::sin(beta) * cb;
+}
+
+// Both inverse series share this shape; only the terms differ. Z is y over the parallel's
+// radius at the footpoint, the longitude difference to first order.
+GeodeticBL InverseSeries(double Bf, const InverseTerms &t, double y, double lambda0) {
+    const double sf = std::sin(Bf);
+    const double cf = std::cos(Bf);
+    const double Z = y / (t.Nf * cf);
+    const double Z2 = Z * Z;
+    const double b2 = t.b2 * sf * cf;
+    const double B = Bf - (1 - (t.b4 - t.b6 * Z2) * Z2) * Z2 * b2;
+    const double L = lambda0 + (1 - (t.b3 - t.b5 * Z2) * Z2) * Z;
+    return {B, L};
 }
 
 // GeographicLib gives longitudes within -180 ... 180; the zone arithmetic wants the one
@@ -89,10 +125,10 @@ std::optional<int> TwoDigitZone(double zone) {
 // within 0 ... 1000000 after rounding to the mask, or the Y text would name another zone.
 Outcome<PlaneTexts> PlaneOf(const PlaneXY &p, int zone) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y))
-        return Failure::Degenerate;
+        return Fault::Degenerate;
     const double easting = p.y + 500000;
     if (!(easting >= 0 && easting < 999999.99995))
-        return Failure::NotWritableAsY;
+        return Fault::NotWritableAsY;
     const double Y = p.y + static_cast<double>(zone * 1000000) + 500000;
     return PlaneTexts{core::FormatMask(p.x, kMaskX), core::FormatMask(Y, kMaskY), zone};
 }
@@ -141,24 +177,36 @@ Outcome<PlaneTexts> IntoZoneOf(const Ellipsoid &e, const GeodeticBL &bl, double 
                                int width) {
     const std::optional<int> zone = TwoDigitZone(ZoneOfLongitude(longitudeDegrees, width));
     if (!zone)
-        return Failure::NotWritableAsY;
+        return Fault::NotWritableAsY;
     const double lambda0 = ToRadians(CentralMeridian(*zone, width));
     return PlaneOf(Project(e, bl.B, bl.L, lambda0), *zone);
 }
 
 } // namespace
 
-std::optional<Ellipsoid> ResolveEllipsoid(int index, std::string_view aText,
-                                          std::string_view invFText) {
+std::string_view MessageOf(Fault fault) {
+    switch (fault) {
+    case Fault::BadEllipsoid:
+        return "自定义椭球参数有误：a 须为正数，alfa（扁率的倒数）须大于 1，请检查输入";
+    case Fault::Degenerate:
+        return "坐标无法投影：纬度须在 -90° 与 90° 之间，且数值不能过大，请检查输入";
+    case Fault::NotWritableAsY:
+        return "结果超出带号坐标的表示范围（两位带号 00～99，离中央子午线 500 km "
+               "以内），请检查输入";
+    }
+    return "";
+}
+
+Outcome<Ellipsoid> ResolveEllipsoid(int index, std::string_view aText, std::string_view invFText) {
     if (index < 0 || index > 3)
-        return std::nullopt;
+        return Fault::BadEllipsoid;
     const auto which = static_cast<EllipsoidIndex>(index);
     if (which != EllipsoidIndex::Custom)
         return Ellipsoid{which, kEllipsoids[index].a, kEllipsoids[index].invF};
     const std::optional<double> a = core::ParseNumberStrict(aText);
     const std::optional<double> invF = core::ParseNumberStrict(invFText);
     if (!a || !invF || !std::isfinite(*a) || !std::isfinite(*invF) || !(*a > 0) || !(*invF > 1))
-        return std::nullopt;
+        return Fault::BadEllipsoid;
     return Ellipsoid{which, *a, *invF};
 }
 
@@ -191,6 +239,8 @@ PlaneXY Pro54(double B, double L, double lambda0) {
     const double c = std::cos(B);
     const double c2 = c * c;
     ForwardTerms t{};
+    // Kong, forward formula on the Krassovsky ellipsoid: under 1 mm within a 6 deg zone (4 mm
+    // at 5 deg from the central meridian).
     t.N = PrimeVerticalRadius54(c2);
     t.a0 = 32140.404 - (135.3302 - (0.7092 - 0.004 * c2) * c2) * c2;
     t.a4 = (0.25 + 0.00252 * c2) * c2 - 0.04166;
@@ -204,6 +254,8 @@ PlaneXY Pro80(double B, double L, double lambda0) {
     const double c = std::cos(B);
     const double c2 = c * c;
     ForwardTerms t{};
+    // Kong, forward formula on the IAG 1975 ellipsoid: under 1 mm within a 6 deg zone (4 mm at
+    // 5 deg from the central meridian).
     t.N = PrimeVerticalRadius80(c2);
     t.a0 = 32144.5189 - (135.3646 - (0.7034 - 0.0041 * c2) * c2) * c2;
     t.a4 = (0.25 + 0.00253 * c2) * c2 - 0.04167;
@@ -214,45 +266,39 @@ PlaneXY Pro80(double B, double L, double lambda0) {
 }
 
 GeodeticBL ConPro54(double x, double y, double lambda0) {
-    const double beta = x / kArc54;
-    const double cb = std::cos(beta);
-    const double cb2 = cb * cb;
-    const double Bf =
-        beta + (50221746 + (293622 + (2350 + 22 * cb2) * cb2) * cb2) * 1e-10 * std::sin(beta) * cb;
-    const double sf = std::sin(Bf);
+    // Kong, footpoint latitude on the Krassovsky ellipsoid: within 0.00001" of the latitude
+    // whose meridian arc is x.
+    const double Bf = FootpointLatitude(x, kArc54, 50221746, 293622, 2350, 22);
     const double cf = std::cos(Bf);
     const double c2 = cf * cf;
-    const double Nf = PrimeVerticalRadius54(c2);
-    const double Z = y / (Nf * cf);
-    const double Z2 = Z * Z;
-    const double b2 = (0.5 + 0.003369 * c2) * sf * cf;
-    const double b3 = 0.333333 - (0.166667 - 0.001123 * c2) * c2;
-    const double b4 = 0.25 + (0.16161 + 0.00562 * c2) * c2;
-    const double b5 = 0.2 - (0.1667 - 0.0088 * c2) * c2;
-    const double B = Bf - (1 - (b4 - 0.12 * Z2) * Z2) * Z2 * b2;
-    const double L = lambda0 + (1 - (b3 - b5 * Z2) * Z2) * Z;
-    return {B, L};
+    InverseTerms t{};
+    // Kong, inverse formula on the Krassovsky ellipsoid: back to the forward point within
+    // 0.0002" in a 6 deg zone.
+    t.Nf = PrimeVerticalRadius54(c2);
+    t.b2 = 0.5 + 0.003369 * c2;
+    t.b3 = 0.333333 - (0.166667 - 0.001123 * c2) * c2;
+    t.b4 = 0.25 + (0.16161 + 0.00562 * c2) * c2;
+    t.b5 = 0.2 - (0.1667 - 0.0088 * c2) * c2;
+    t.b6 = 0.12;
+    return InverseSeries(Bf, t, y, lambda0);
 }
 
 GeodeticBL ConPro80(double x, double y, double lambda0) {
-    const double beta = x / kArc80;
-    const double cb = std::cos(beta);
-    const double cb2 = cb * cb;
-    const double Bf =
-        beta + (50228976 + (293697 + (2383 + 22 * cb2) * cb2) * cb2) * 1e-10 * std::sin(beta) * cb;
-    const double sf = std::sin(Bf);
+    // Kong, footpoint latitude on the IAG 1975 ellipsoid: within 0.0002" of the latitude whose
+    // meridian arc is x.
+    const double Bf = FootpointLatitude(x, kArc80, 50228976, 293697, 2383, 22);
     const double cf = std::cos(Bf);
     const double c2 = cf * cf;
-    const double Nf = PrimeVerticalRadius80(c2);
-    const double Z = y / (Nf * cf);
-    const double Z2 = Z * Z;
-    const double b2 = (0.5 + 0.00336975 * c2) * sf * cf;
-    const double b3 = 0.333333 - (0.166667 - 0.001123 * c2) * c2;
-    const double b4 = 0.25 + (0.161612 + 0.005617 * c2) * c2;
-    const double b5 = 0.2 - (0.16667 - 0.00878 * c2) * c2;
-    const double B = Bf - (1 - (b4 - 0.147 * Z2) * Z2) * Z2 * b2;
-    const double L = lambda0 + (1 - (b3 - b5 * Z2) * Z2) * Z;
-    return {B, L};
+    InverseTerms t{};
+    // Kong, inverse formula on the IAG 1975 ellipsoid: back to the forward point within
+    // 0.0002" in a 6 deg zone.
+    t.Nf = PrimeVerticalRadius80(c2);
+    t.b2 = 0.5 + 0.00336975 * c2;
+    t.b3 = 0.333333 - (0.166667 - 0.001123 * c2) * c2;
+    t.b4 = 0.25 + (0.161612 + 0.005617 * c2) * c2;
+    t.b5 = 0.2 - (0.16667 - 0.00878 * c2) * c2;
+    t.b6 = 0.147;
+    return InverseSeries(Bf, t, y, lambda0);
 }
 
 PlaneXY Project(const Ellipsoid &e, double B, double L, double lambda0) {
@@ -296,7 +342,7 @@ Outcome<PlaneTexts> Forward(const Ellipsoid &e, int width, std::string_view B, s
     const double Bdeg = core::DEG(core::ParseNumber(B));
     const double Ldeg = core::DEG(core::ParseNumber(L));
     if (!std::isfinite(Ldeg) || !UsableLatitude(Bdeg))
-        return Failure::Degenerate;
+        return Fault::Degenerate;
     return IntoZoneOf(e, {ToRadians(Bdeg), ToRadians(Ldeg)}, Ldeg, width);
 }
 
@@ -304,7 +350,7 @@ Outcome<GeodeticTexts> Inverse(const Ellipsoid &e, int width, std::string_view X
                                std::string_view Y) {
     const std::optional<PointFromPlane> p = ReadPlane(e, width, X, Y, Inversion::SeriesAsIs);
     if (!p)
-        return Failure::Degenerate;
+        return Fault::Degenerate;
     return GeodeticTexts{PackedText(p->bl.B), PackedText(p->bl.L)};
 }
 
@@ -312,7 +358,7 @@ Outcome<PlaneTexts> ChangeWidth(const Ellipsoid &e, int width, std::string_view 
                                 std::string_view Y) {
     const std::optional<PointFromPlane> p = ReadPlane(e, width, X, Y, Inversion::MatchingForward);
     if (!p)
-        return Failure::Degenerate;
+        return Fault::Degenerate;
     return IntoZoneOf(e, p->bl, ToDegrees(p->bl.L), width == 6 ? 3 : 6);
 }
 
@@ -320,7 +366,7 @@ Outcome<PlaneTexts> NeighbourZone(const Ellipsoid &e, int width, std::string_vie
                                   std::string_view Y) {
     const std::optional<PointFromPlane> p = ReadPlane(e, width, X, Y, Inversion::MatchingForward);
     if (!p)
-        return Failure::Degenerate;
+        return Fault::Degenerate;
     // East or west is the sign of the longitude difference in radians, as the series gave
     // it: a point on the central meridian (y = 0) has L equal to it exactly and goes west,
     // where a comparison in degrees would hang on the last bit of a conversion.

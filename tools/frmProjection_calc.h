@@ -13,10 +13,10 @@
 // central meridian), so a CGCS2000 user can type its a and 1/f. Scale on the central meridian is 1.
 #pragma once
 
-#include <optional>
+#include "core/outcome.h"
+
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace frmProjection_calc {
 
@@ -54,12 +54,23 @@ struct Ellipsoid {
     double invF;
 };
 
+// Why a command stopped without writing its boxes.
+enum class Fault {
+    BadEllipsoid,   // custom a or 1/f unusable, or no such list item
+    Degenerate,     // a latitude at or beyond a pole, or a non-finite value on the way
+    NotWritableAsY, // zone outside 00 ... 99 or y beyond +-500 km: no two-digit Y text holds it
+};
+
+// The message the window shows for a fault (UTF-8).
+std::string_view MessageOf(Fault fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
+
 // The ellipsoid of list item `index` (0 ... 3). For the custom item, a and 1/f are read
-// strictly from the two texts (blanks around them allowed); nullopt unless a is a finite
+// strictly from the two texts (blanks around them allowed); BadEllipsoid unless a is a finite
 // positive number and 1/f a finite number greater than 1 (a flattening between 0 and 1).
 // The other items ignore the texts.
-std::optional<Ellipsoid> ResolveEllipsoid(int index, std::string_view aText,
-                                          std::string_view invFText);
+Outcome<Ellipsoid> ResolveEllipsoid(int index, std::string_view aText, std::string_view invFText);
 
 // ------------------------------------------------------------------------------- zones
 
@@ -117,12 +128,6 @@ GeodeticBL Unproject(const Ellipsoid &e, double x, double y, double lambda0);
 // The sign is that of the angle; an angle that rounds to zero has none.
 std::string PackedText(double radians);
 
-// What went wrong, for the window's message.
-enum class Failure {
-    Degenerate,     // a latitude at or beyond a pole, or a non-finite value on the way
-    NotWritableAsY, // zone outside 00 ... 99 or y beyond +-500 km: no two-digit Y text holds it
-};
-
 struct PlaneTexts {
     std::string X;
     std::string Y;
@@ -133,8 +138,6 @@ struct GeodeticTexts {
     std::string B;
     std::string L;
 };
-
-template <typename T> using Outcome = std::variant<T, Failure>;
 
 // "BL->xy": packed B and L texts to the X and Y texts, in the zone of L of the given width.
 Outcome<PlaneTexts> Forward(const Ellipsoid &e, int width, std::string_view B, std::string_view L);

@@ -2,6 +2,8 @@
 #include "tools/zbzh_calc.h"
 
 #include "core/angles.h"
+#include "core/finite.h"
+#include "core/messages.h"
 #include "core/numbers.h"
 
 #include <cmath>
@@ -11,6 +13,7 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// core::IsBlank's rule, on a view: a million-line file should not copy every line to ask.
 bool IsBlankLine(std::string_view line) {
     for (char c : line)
         if (!IsBlank(c))
@@ -28,7 +31,28 @@ std::string_view Trimmed(std::string_view text) {
 
 } // namespace
 
-std::variant<Orientation, OrientationFault> Orient(const CommonPointTexts &texts) {
+std::string_view MessageOf(Fault fault) {
+    switch (fault) {
+    case Fault::StationOnBacksight:
+        return "测站与后视点的坐标相同，无法确定方向，请检查公共点坐标";
+    case Fault::NotFinite:
+        return core::kNotFiniteMessage;
+    }
+    return "";
+}
+
+std::string MessageOf(const ListNote &note) {
+    const std::string count = std::to_string(note.count);
+    switch (note.kind) {
+    case ListNote::Kind::IncompleteRecord:
+        return "数据文件最后一个点只有 " + count + " 项数据（应有点名、X、Y、高程 4 项），未转换";
+    case ListNote::Kind::RecordNotFinite:
+        return "数据文件第 " + count + " 个点的数据过大，无法转换；此点及其后的点未列出";
+    }
+    return "";
+}
+
+Outcome<Orientation> Orient(const CommonPointTexts &texts) {
     Orientation o;
     o.SJx = core::ParseNumber(texts.SJx);
     o.SJy = core::ParseNumber(texts.SJy);
@@ -39,11 +63,10 @@ std::variant<Orientation, OrientationFault> Orient(const CommonPointTexts &texts
     const double Xb = core::ParseNumber(texts.Xb);
     const double Yb = core::ParseNumber(texts.Yb);
     o.k = core::ParseNumber(texts.k);
-    for (double v : {o.SJx, o.SJy, o.STx, o.STy, Xb1, Yb1, Xb, Yb, o.k})
-        if (!std::isfinite(v))
-            return OrientationFault::NotFinite;
+    if (!core::AllFinite({o.SJx, o.SJy, o.STx, o.STy, Xb1, Yb1, Xb, Yb, o.k}))
+        return Fault::NotFinite;
     if ((o.SJx == Xb1 && o.SJy == Yb1) || (o.STx == Xb && o.STy == Yb))
-        return OrientationFault::StationOnBacksight;
+        return Fault::StationOnBacksight;
 
     const double thetaA = core::CA_ST(o.SJx, o.SJy, Xb1, Yb1);
     const double thetaO = core::CA_ST(o.SJx, o.SJy, 0, 0);
@@ -56,8 +79,8 @@ std::variant<Orientation, OrientationFault> Orient(const CommonPointTexts &texts
     if (omega < 0)
         omega = omega + 360;
     o.omega = omega;
-    if (!std::isfinite(o.Xo) || !std::isfinite(o.Yo))
-        return OrientationFault::NotFinite;
+    if (!core::AllFinite({o.Xo, o.Yo}))
+        return Fault::NotFinite;
     return o;
 }
 
@@ -75,7 +98,7 @@ std::string PointLine(const Orientation &o, std::string_view name, std::string_v
     const double X = (o.Xo + xa * std::cos(w)) - ya * std::sin(w);
     const double Y = (o.Yo + xa * std::sin(w)) + ya * std::cos(w);
     const double H = core::ParseNumber(h) + o.k;
-    if (!std::isfinite(X) || !std::isfinite(Y) || !std::isfinite(H))
+    if (!core::AllFinite({X, Y, H}))
         return {};
     std::string line = NameText(name);
     line += ',';
@@ -131,6 +154,21 @@ bool PointList::AddLine(std::string_view line) {
         ++points_;
     }
     return true;
+}
+
+std::optional<ListNote> PointList::Note() const {
+    if (failed_ != 0)
+        return ListNote{ListNote::Kind::RecordNotFinite, failed_};
+    if (!pending_.empty())
+        return ListNote{ListNote::Kind::IncompleteRecord, static_cast<long long>(pending_.size())};
+    return std::nullopt;
+}
+
+void ReadPointFile(core::FieldSource &file, PointList &list) {
+    while (!file.AtEnd()) {
+        if (!list.AddLine(file.ReadLine()))
+            return;
+    }
 }
 
 } // namespace zbzh_calc

@@ -3,9 +3,12 @@
 // scale); every point of a data file is then carried into the true system. No Qt.
 #pragma once
 
+#include "core/field_source.h"
+#include "core/outcome.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace zbzh_calc {
@@ -35,7 +38,7 @@ struct Orientation {
 };
 
 // Why no orientation could be fixed.
-enum class OrientationFault {
+enum class Fault {
     // Station and backsight coincide in the assumed or in the true system: no direction, so
     // any rotation would be a guess.
     StationOnBacksight,
@@ -43,9 +46,14 @@ enum class OrientationFault {
     NotFinite,
 };
 
+// The message the window shows for a fault (UTF-8).
+std::string_view MessageOf(Fault fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
+
 // The rotation from the station-to-backsight directions in both systems, and the true
 // position of the assumed origin, reached from the station along the rotated direction.
-std::variant<Orientation, OrientationFault> Orient(const CommonPointTexts &texts);
+Outcome<Orientation> Orient(const CommonPointTexts &texts);
 
 // The name as the result line shows it: a name that is a number is written as that number
 // (001 is 1, as the old lists had it); any other name (K1, JD3) as it was read, trimmed of
@@ -63,6 +71,20 @@ std::string PointLine(const Orientation &o, std::string_view name, std::string_v
 // hold commas; any other field runs to the next comma. A trailing comma leaves an empty
 // last field.
 std::vector<std::string_view> SplitFields(std::string_view line);
+
+// What the window tells after listing a data file whose end did not come out as whole,
+// transformable records; the list stands as far as it got.
+struct ListNote {
+    enum class Kind {
+        IncompleteRecord, // the file ends inside a record: `count` fields of it were read
+        RecordNotFinite,  // record number `count` (1-based) gave no finite result
+    };
+    Kind kind;
+    long long count;
+};
+
+// The message of a note, with its count (UTF-8).
+std::string MessageOf(const ListNote &note);
 
 // The result list of a data file, built line by line as the file is read. A record is four
 // fields (name, X, Y, height); fields are separated by commas or line ends, so a record may
@@ -88,6 +110,9 @@ public:
     // The record that could not be transformed (1-based), 0 if there is none.
     long long FailedRecord() const { return failed_; }
 
+    // What the window tells besides the list: a failed record, else an incomplete last one.
+    std::optional<ListNote> Note() const;
+
 private:
     Orientation orientation_;
     std::string text_;
@@ -95,5 +120,9 @@ private:
     long long points_ = 0;
     long long failed_ = 0;
 };
+
+// Reads a data file line by line into `list`, up to its end or to a record that could not be
+// transformed (the lines after it are left unread).
+void ReadPointFile(core::FieldSource &file, PointList &list);
 
 } // namespace zbzh_calc

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -24,17 +25,25 @@ using namespace frmProjection_calc;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-Ellipsoid Listed(EllipsoidIndex index) {
-    const auto e = ResolveEllipsoid(static_cast<int>(index), "", "");
-    EXPECT_TRUE(e.has_value());
-    return *e;
+// The fault of an outcome, or nothing when it holds a result.
+template <typename T> std::optional<Fault> FaultIn(const Outcome<T> &o) {
+    if (const Fault *f = core::FaultOf(o))
+        return *f;
+    return std::nullopt;
 }
 
-Ellipsoid Cgcs2000() {
-    const auto e = ResolveEllipsoid(3, "6378137", "298.257222101");
-    EXPECT_TRUE(e.has_value());
-    return *e;
+Ellipsoid Resolved(const Outcome<Ellipsoid> &o) {
+    if (const Ellipsoid *e = core::ResultOf(o))
+        return *e;
+    ADD_FAILURE() << "ellipsoid refused";
+    return {EllipsoidIndex::Beijing1954, 0, 0};
 }
+
+Ellipsoid Listed(EllipsoidIndex index) {
+    return Resolved(ResolveEllipsoid(static_cast<int>(index), "", ""));
+}
+
+Ellipsoid Cgcs2000() { return Resolved(ResolveEllipsoid(3, "6378137", "298.257222101")); }
 
 double Rad(double degrees) { return (degrees * kPi) / 180; }
 
@@ -42,21 +51,15 @@ double Rad(double degrees) { return (degrees * kPi) / 180; }
 PlaneTexts Plane(const Outcome<PlaneTexts> &o) {
     if (const auto *p = std::get_if<PlaneTexts>(&o))
         return *p;
-    ADD_FAILURE() << "failed with " << static_cast<int>(std::get<Failure>(o));
+    ADD_FAILURE() << "failed with " << MessageOf(std::get<Fault>(o));
     return {};
 }
 
 GeodeticTexts Geodetic(const Outcome<GeodeticTexts> &o) {
     if (const auto *g = std::get_if<GeodeticTexts>(&o))
         return *g;
-    ADD_FAILURE() << "failed with " << static_cast<int>(std::get<Failure>(o));
+    ADD_FAILURE() << "failed with " << MessageOf(std::get<Fault>(o));
     return {};
-}
-
-template <typename T> std::optional<Failure> FailureOf(const Outcome<T> &o) {
-    if (const auto *f = std::get_if<Failure>(&o))
-        return *f;
-    return std::nullopt;
 }
 
 // ------------------------------------------------------------ forward and inverse texts
@@ -312,52 +315,63 @@ TEST(Failures, DegenerateInputGivesNoTexts) {
     const Ellipsoid e = Listed(EllipsoidIndex::Beijing1954);
     const Ellipsoid w = Listed(EllipsoidIndex::WGS1984);
     for (const Ellipsoid &el : {e, w}) {
-        EXPECT_EQ(FailureOf(Forward(el, 6, "90", "111")), Failure::Degenerate);
-        EXPECT_EQ(FailureOf(Forward(el, 6, "-90", "111")), Failure::Degenerate);
-        EXPECT_EQ(FailureOf(Forward(el, 6, "95", "111")), Failure::Degenerate);
-        EXPECT_EQ(FailureOf(Forward(el, 6, "1e400", "111")), Failure::Degenerate);
-        EXPECT_EQ(FailureOf(Forward(el, 6, "30", "1e400")), Failure::Degenerate);
-        EXPECT_EQ(FailureOf(Inverse(el, 6, "1e400", "19500000")), Failure::Degenerate);
-        EXPECT_EQ(FailureOf(Inverse(el, 6, "3439978", "191e400")), Failure::Degenerate);
-        EXPECT_EQ(FailureOf(ChangeWidth(el, 6, "1e400", "19500000")), Failure::Degenerate);
-        EXPECT_EQ(FailureOf(NeighbourZone(el, 6, "3439978", "191e400")), Failure::Degenerate);
+        EXPECT_EQ(FaultIn(Forward(el, 6, "90", "111")), Fault::Degenerate);
+        EXPECT_EQ(FaultIn(Forward(el, 6, "-90", "111")), Fault::Degenerate);
+        EXPECT_EQ(FaultIn(Forward(el, 6, "95", "111")), Fault::Degenerate);
+        EXPECT_EQ(FaultIn(Forward(el, 6, "1e400", "111")), Fault::Degenerate);
+        EXPECT_EQ(FaultIn(Forward(el, 6, "30", "1e400")), Fault::Degenerate);
+        EXPECT_EQ(FaultIn(Inverse(el, 6, "1e400", "19500000")), Fault::Degenerate);
+        EXPECT_EQ(FaultIn(Inverse(el, 6, "3439978", "191e400")), Fault::Degenerate);
+        EXPECT_EQ(FaultIn(ChangeWidth(el, 6, "1e400", "19500000")), Fault::Degenerate);
+        EXPECT_EQ(FaultIn(NeighbourZone(el, 6, "3439978", "191e400")), Fault::Degenerate);
     }
     // Beyond the quarter meridian the series would put the point past the pole.
-    EXPECT_EQ(FailureOf(Inverse(e, 6, "10500000", "19500000")), Failure::Degenerate);
+    EXPECT_EQ(FaultIn(Inverse(e, 6, "10500000", "19500000")), Fault::Degenerate);
     // Just short of the pole still works.
-    EXPECT_FALSE(FailureOf(Forward(e, 6, "89.5959", "111")).has_value());
+    EXPECT_FALSE(FaultIn(Forward(e, 6, "89.5959", "111")).has_value());
 }
 
 TEST(Failures, ZoneOrEastingTheYTextCannotHold) {
     const Ellipsoid e = Listed(EllipsoidIndex::Beijing1954);
     // West longitudes give zones below 0; 3 deg zones from 298.5 deg run past 99.
-    EXPECT_EQ(FailureOf(Forward(e, 6, "30", "-10")), Failure::NotWritableAsY);
-    EXPECT_EQ(FailureOf(Forward(e, 3, "30", "300")), Failure::NotWritableAsY);
-    EXPECT_EQ(FailureOf(Forward(e, 6, "30", "1e300")), Failure::NotWritableAsY);
+    EXPECT_EQ(FaultIn(Forward(e, 6, "30", "-10")), Fault::NotWritableAsY);
+    EXPECT_EQ(FaultIn(Forward(e, 3, "30", "300")), Fault::NotWritableAsY);
+    EXPECT_EQ(FaultIn(Forward(e, 6, "30", "1e300")), Fault::NotWritableAsY);
     // Near the equator the neighbouring zone's meridian lies more than 500 km away: a Y text
     // of 19xxxxxx for a point of zone 20 would be read back as zone 19.
     const PlaneTexts p = Plane(Forward(e, 6, "5", "111.1"));
-    EXPECT_EQ(FailureOf(NeighbourZone(e, 6, p.X, p.Y)), Failure::NotWritableAsY);
+    EXPECT_EQ(FaultIn(NeighbourZone(e, 6, p.X, p.Y)), Fault::NotWritableAsY);
 }
 
 TEST(Failures, CustomEllipsoidParameters) {
-    EXPECT_FALSE(ResolveEllipsoid(3, "", "298.257222101").has_value());
-    EXPECT_FALSE(ResolveEllipsoid(3, "6378137", "").has_value());
-    EXPECT_FALSE(ResolveEllipsoid(3, "0", "298.257222101").has_value());
-    EXPECT_FALSE(ResolveEllipsoid(3, "-6378137", "298.257222101").has_value());
-    EXPECT_FALSE(ResolveEllipsoid(3, "6378137", "1").has_value());
-    EXPECT_FALSE(ResolveEllipsoid(3, "6378137", "0.5").has_value());
-    EXPECT_FALSE(ResolveEllipsoid(3, "6378137", "-298").has_value());
-    EXPECT_FALSE(ResolveEllipsoid(3, "6378137abc", "298.257222101").has_value());
-    EXPECT_FALSE(ResolveEllipsoid(3, "1e400", "298.257222101").has_value());
-    EXPECT_FALSE(ResolveEllipsoid(4, "", "").has_value());
+    EXPECT_EQ(FaultIn(ResolveEllipsoid(3, "", "298.257222101")), Fault::BadEllipsoid);
+    EXPECT_EQ(FaultIn(ResolveEllipsoid(3, "6378137", "")), Fault::BadEllipsoid);
+    EXPECT_EQ(FaultIn(ResolveEllipsoid(3, "0", "298.257222101")), Fault::BadEllipsoid);
+    EXPECT_EQ(FaultIn(ResolveEllipsoid(3, "-6378137", "298.257222101")), Fault::BadEllipsoid);
+    EXPECT_EQ(FaultIn(ResolveEllipsoid(3, "6378137", "1")), Fault::BadEllipsoid);
+    EXPECT_EQ(FaultIn(ResolveEllipsoid(3, "6378137", "0.5")), Fault::BadEllipsoid);
+    EXPECT_EQ(FaultIn(ResolveEllipsoid(3, "6378137", "-298")), Fault::BadEllipsoid);
+    EXPECT_EQ(FaultIn(ResolveEllipsoid(3, "6378137abc", "298.257222101")), Fault::BadEllipsoid);
+    EXPECT_EQ(FaultIn(ResolveEllipsoid(3, "1e400", "298.257222101")), Fault::BadEllipsoid);
+    EXPECT_EQ(FaultIn(ResolveEllipsoid(4, "", "")), Fault::BadEllipsoid);
     // The window's own texts carry a leading blank (SignedNumberText).
-    const auto e = ResolveEllipsoid(3, " 6378137", " 298.2572235635");
-    ASSERT_TRUE(e.has_value());
-    EXPECT_EQ(e->a, 6378137);
-    EXPECT_EQ(e->invF, 298.2572235635);
+    const Ellipsoid e = Resolved(ResolveEllipsoid(3, " 6378137", " 298.2572235635"));
+    EXPECT_EQ(e.index, EllipsoidIndex::Custom);
+    EXPECT_EQ(e.a, 6378137);
+    EXPECT_EQ(e.invF, 298.2572235635);
     // A listed ellipsoid ignores whatever the boxes hold.
-    EXPECT_TRUE(ResolveEllipsoid(1, "junk", "").has_value());
+    EXPECT_EQ(FaultIn(ResolveEllipsoid(1, "junk", "")), std::nullopt);
+}
+
+// The texts the window shows, word for word.
+TEST(Failures, MessagesOfTheFaults) {
+    EXPECT_EQ(MessageOf(Fault::BadEllipsoid),
+              "自定义椭球参数有误：a 须为正数，alfa（扁率的倒数）须大于 1，请检查输入");
+    EXPECT_EQ(MessageOf(Fault::Degenerate),
+              "坐标无法投影：纬度须在 -90° 与 90° 之间，且数值不能过大，请检查输入");
+    EXPECT_EQ(
+        MessageOf(Fault::NotWritableAsY),
+        "结果超出带号坐标的表示范围（两位带号 00～99，离中央子午线 500 km 以内），请检查输入");
 }
 
 // ------------------------------------------------------------------ packed text
@@ -413,6 +427,36 @@ TEST(Series, AgreeWithExactTransverseMercatorWithinAZone) {
         }
         EXPECT_LT(worstPlane, 0.001) << p.name;
         EXPECT_LT(worstSeconds, 0.0002) << p.name;
+    }
+}
+
+// The two inverse series share one shape with a coefficient set per ellipsoid; arranged so, they
+// must give the very bits the separately written series gave (recorded before the change, as
+// hexadecimal doubles), since the zone-change correction and the shown seconds build on them.
+TEST(Series, InverseSeriesKeepTheirBits) {
+    struct Case {
+        GeodeticBL (*inverse)(double, double, double);
+        double x, y;
+        double B, L; // radians, with lambda0 = 111 deg
+    };
+    const Case cases[] = {
+        {ConPro54, 1234.5678, 1.5, 0x1.98a887ac0edabp-13, 0x1.eff3ec0a858b1p+0},
+        {ConPro54, 2213456.789, -287654.321, 0x1.653b76790aafp-2, 0x1.e3acfd69635d8p+0},
+        {ConPro54, 3439978.1234, 123456.789, 0x1.15ae73a07a603p-1, 0x1.f5bb90aa7a474p+0},
+        {ConPro54, 4418603.1455, -52071.3145, 0x1.648b250608db3p-1, 0x1.ed3b777bee1afp+0},
+        {ConPro54, 5543210.5, 333000, 0x1.be28267d22ea5p-1, 0x1.0256ba191503dp+1},
+        {ConPro54, 7654321, -199999.5, 0x1.33d71936d57afp+0, 0x1.d9b35eb8de85bp+0},
+        {ConPro80, 1234.5678, 1.5, 0x1.98aa5a995a949p-13, 0x1.eff3ec0a89cccp+0},
+        {ConPro80, 2213456.789, -287654.321, 0x1.653d0c1310fc3p-2, 0x1.e3acee75b1b17p+0},
+        {ConPro80, 3439978.1234, 123456.789, 0x1.15afadbf55f3cp-1, 0x1.f5bb98fabadc8p+0},
+        {ConPro80, 4418603.1455, -52071.3145, 0x1.648cb649c74ffp-1, 0x1.ed3b72cf0a57fp+0},
+        {ConPro80, 5543210.5, 333000, 0x1.be2a168a316ap-1, 0x1.0256d104e7ac4p+1},
+        {ConPro80, 7654321, -199999.5, 0x1.33d86aedd7c8bp+0, 0x1.d9b2fb141559fp+0},
+    };
+    for (const Case &c : cases) {
+        const GeodeticBL g = c.inverse(c.x, c.y, Rad(111));
+        EXPECT_EQ(g.B, c.B) << (c.inverse == ConPro54 ? "1954 " : "1980 ") << c.x << ' ' << c.y;
+        EXPECT_EQ(g.L, c.L) << (c.inverse == ConPro54 ? "1954 " : "1980 ") << c.x << ' ' << c.y;
     }
 }
 

@@ -5,22 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
 namespace {
 
 using zbzh_calc::CommonPointTexts;
+using zbzh_calc::Fault;
+using zbzh_calc::ListNote;
 using zbzh_calc::Orientation;
-using zbzh_calc::OrientationFault;
 
 Orientation Oriented(const CommonPointTexts &texts) {
     const auto result = zbzh_calc::Orient(texts);
-    if (!std::holds_alternative<Orientation>(result)) {
-        ADD_FAILURE() << "no orientation";
-        return {};
-    }
-    return std::get<Orientation>(result);
+    if (const Orientation *o = core::ResultOf(result))
+        return *o;
+    ADD_FAILURE() << "no orientation: " << zbzh_calc::MessageOf(std::get<Fault>(result));
+    return {};
 }
 
 // The whole file through the list, line by line as the window reads it.
@@ -111,12 +112,12 @@ TEST(ZbzhOrientation, StationOnBacksightInEitherSystemIsRefused) {
     const CommonPointTexts trueSystem{"10", "20", "15", "25", "7", "8", "7", "8", "0"};
     for (const auto &texts : {assumed, trueSystem}) {
         const auto result = zbzh_calc::Orient(texts);
-        ASSERT_TRUE(std::holds_alternative<OrientationFault>(result));
-        EXPECT_EQ(std::get<OrientationFault>(result), OrientationFault::StationOnBacksight);
+        ASSERT_TRUE(std::holds_alternative<Fault>(result));
+        EXPECT_EQ(std::get<Fault>(result), Fault::StationOnBacksight);
     }
     // All boxes empty: everything at 0, so no orientation either.
     const auto empty = zbzh_calc::Orient({});
-    ASSERT_TRUE(std::holds_alternative<OrientationFault>(empty));
+    ASSERT_TRUE(std::holds_alternative<Fault>(empty));
 }
 
 TEST(ZbzhOrientation, HugeValuesAreRefused) {
@@ -124,9 +125,15 @@ TEST(ZbzhOrientation, HugeValuesAreRefused) {
          {CommonPointTexts{"1e309", "0", "1", "1", "0", "0", "1", "1", "0"},
           CommonPointTexts{"1e200", "1e200", "0", "0", "0", "0", "1", "1", "0"}}) {
         const auto result = zbzh_calc::Orient(texts);
-        ASSERT_TRUE(std::holds_alternative<OrientationFault>(result));
-        EXPECT_EQ(std::get<OrientationFault>(result), OrientationFault::NotFinite);
+        ASSERT_TRUE(std::holds_alternative<Fault>(result));
+        EXPECT_EQ(std::get<Fault>(result), Fault::NotFinite);
     }
+}
+
+TEST(ZbzhOrientation, MessagesOfTheFaults) {
+    EXPECT_EQ(zbzh_calc::MessageOf(Fault::StationOnBacksight),
+              "测站与后视点的坐标相同，无法确定方向，请检查公共点坐标");
+    EXPECT_EQ(zbzh_calc::MessageOf(Fault::NotFinite), "数据过大，无法计算，请检查输入");
 }
 
 TEST(ZbzhNames, NumbersKeepTheirNumberFormOtherNamesStandAsRead) {
@@ -171,6 +178,11 @@ TEST(ZbzhList, IncompleteLastRecordIsLeftPending) {
     EXPECT_EQ(list.Text(), "1,1000.000,2010.000,5.000\r\n");
     EXPECT_EQ(list.Points(), 1);
     EXPECT_EQ(list.PendingFields(), 2);
+    const auto note = list.Note();
+    ASSERT_TRUE(note.has_value());
+    EXPECT_EQ(note->kind, ListNote::Kind::IncompleteRecord);
+    EXPECT_EQ(zbzh_calc::MessageOf(*note),
+              "数据文件最后一个点只有 2 项数据（应有点名、X、Y、高程 4 项），未转换");
 }
 
 TEST(ZbzhList, RecordTooLargeStopsTheList) {
@@ -180,6 +192,12 @@ TEST(ZbzhList, RecordTooLargeStopsTheList) {
     EXPECT_FALSE(list.AddLine("3,150,250,0"));
     EXPECT_EQ(list.Text(), "1,5050.000,6050.000,10.000\r\n");
     EXPECT_EQ(list.FailedRecord(), 2);
+    // The failed record is told, not the fields it left pending.
+    const auto note = list.Note();
+    ASSERT_TRUE(note.has_value());
+    EXPECT_EQ(note->kind, ListNote::Kind::RecordNotFinite);
+    EXPECT_EQ(zbzh_calc::MessageOf(*note),
+              "数据文件第 2 个点的数据过大，无法转换；此点及其后的点未列出");
 }
 
 TEST(ZbzhList, EmptyFileGivesEmptyList) {
@@ -187,6 +205,52 @@ TEST(ZbzhList, EmptyFileGivesEmptyList) {
     EXPECT_EQ(list.Text(), "");
     EXPECT_EQ(list.Points(), 0);
     EXPECT_EQ(list.PendingFields(), 0);
+    EXPECT_FALSE(list.Note().has_value());
+}
+
+// A data file as the window's text reader hands it over, line by line; counts what was read.
+class LineFile : public core::FieldSource {
+public:
+    explicit LineFile(std::deque<std::string> lines) : lines_(std::move(lines)) {}
+    bool AtEnd() const override { return lines_.empty(); }
+    std::string ReadField() override {
+        ADD_FAILURE() << "the point file is read by lines";
+        return {};
+    }
+    std::string ReadLine() override {
+        if (lines_.empty())
+            return {};
+        std::string line = std::move(lines_.front());
+        lines_.pop_front();
+        return line;
+    }
+    void SkipBlankLines() override {}
+    std::size_t Left() const { return lines_.size(); }
+
+private:
+    std::deque<std::string> lines_;
+};
+
+TEST(ZbzhFile, ReadsEveryLineIntoTheList) {
+    LineFile file({"", "1,10,0,5", "   ", "2", "0,10", "0.5", "K3,10,10,1"});
+    zbzh_calc::PointList list(Oriented(kQuarterTurn));
+    zbzh_calc::ReadPointFile(file, list);
+    EXPECT_EQ(file.Left(), 0u);
+    EXPECT_EQ(list.Text(), "1,1000.000,2010.000,5.000\r\n"
+                           "2,990.000,2000.000,.500\r\n"
+                           "K3,990.000,2010.000,1.000\r\n");
+    EXPECT_FALSE(list.Note().has_value());
+}
+
+// After a record that cannot be transformed the rest of the file is not read: it could only
+// be thrown away.
+TEST(ZbzhFile, StopsReadingAtAFailedRecord) {
+    LineFile file({"1,150,250,0", "2,1e309,250,0", "3,150,250,0", "4,150,250,0"});
+    zbzh_calc::PointList list(Oriented(kShift));
+    zbzh_calc::ReadPointFile(file, list);
+    EXPECT_EQ(file.Left(), 2u);
+    EXPECT_EQ(list.Text(), "1,5050.000,6050.000,10.000\r\n");
+    EXPECT_EQ(list.FailedRecord(), 2);
 }
 
 } // namespace
