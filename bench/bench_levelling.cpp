@@ -106,7 +106,7 @@ shui_calc::LevellingNetwork CityNetwork(int unknownCount, bool randomTies = fals
             run(p, q);
     }
     shui_calc::LevellingNetwork net;
-    if (shui_calc::ReadNetwork(known, obs, net).message)
+    if (core::FaultOf(shui_calc::ReadNetwork(known, obs, net)) != nullptr)
         std::abort();
     shui_calc::ApproximateHeights(net);
     return net;
@@ -115,16 +115,14 @@ shui_calc::LevellingNetwork CityNetwork(int unknownCount, bool randomTies = fals
 void BM_Adjust(benchmark::State &state, Route route, bool randomTies = false) {
     const shui_calc::LevellingNetwork net =
         CityNetwork(static_cast<int>(state.range(0)), randomTies);
-    std::vector<double> x;
     double peakBytes = 0;
     for (auto _ : state) {
-        x.clear();
-        x.shrink_to_fit();
         const long long base = g_inUse.load();
         g_peak = base;
-        if (!shui_calc::SolveCorrections(net, route, x))
+        const auto x = shui_calc::SolveCorrections(net, route);
+        if (core::FaultOf(x) != nullptr)
             state.SkipWithError("singular");
-        benchmark::DoNotOptimize(x.data());
+        benchmark::DoNotOptimize(core::ResultOf(x));
         peakBytes = static_cast<double>(g_peak.load() - base);
     }
     state.counters["points"] = net.UnknownCount;

@@ -1,17 +1,14 @@
 // dini: conversion of the raw records of a dini digital level.
 #include "levelling/dini.h"
 
+#include "platform/bridge.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/text_field_source.h"
 #include "platform/textfile.h"
 #include "ui_dini.h"
 
-namespace {
-const QString kRawFilter = QStringLiteral("文本文件（*.dat）|*.dat|所有文件（*.*）|*.*");
-const QString kSaveFilter = QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
-
-QString ToBox(const std::string &text) { return QString::fromStdString(text); }
-} // namespace
+using platform::ToBox;
 
 dini::dini(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dini>()) {
     ui->setupUi(this);
@@ -28,23 +25,22 @@ dini::dini(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dini>()) 
 dini::~dini() = default;
 
 void dini::Command1_Click() {
-    dini_calc::Conversion conversion(items_);
     ui->txtshow->clear();
     ui->txt->clear();
-    ui->Txtrec->setPlainText(ToBox(conversion.Table()));
+    ui->Txtrec->setPlainText(ToBox(dini_calc::TableHeader()));
 
-    const QString path = platform::ShowOpenDialog(this, kRawFilter);
+    const QString path = platform::ShowOpenDialog(this, platform::kRawDataFilter);
     if (path.isEmpty())
         return;
     platform::TextReader reader;
     if (!reader.Open(this, path))
         return;
-    while (!reader.AtEnd())
-        conversion.AddLine(reader.ReadLine().toStdString());
+    platform::TextFieldSource source(reader);
+    const dini_calc::ConvertedFile converted = dini_calc::ConvertFile(source, items_);
 
-    ui->txtshow->setPlainText(ToBox(conversion.Show()));
-    ui->Txtrec->setPlainText(ToBox(conversion.Table()));
-    ui->txt->setPlainText(ToBox(conversion.Adjustment()));
+    ui->txtshow->setPlainText(ToBox(converted.show));
+    ui->Txtrec->setPlainText(ToBox(converted.table));
+    ui->txt->setPlainText(ToBox(converted.adjustment));
 }
 
 void dini::Command2_Click() { SaveBox(ui->txt->toPlainText()); }
@@ -54,7 +50,7 @@ void dini::Command3_Click() { SaveBox(ui->Txtrec->toPlainText()); }
 void dini::Command4_Click() { close(); }
 
 void dini::SaveBox(const QString &text) {
-    const QString path = platform::ShowSaveDialog(this, kSaveFilter);
+    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
     if (path.isEmpty())
         return;
     platform::SaveText(this, path, text);

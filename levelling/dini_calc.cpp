@@ -2,9 +2,11 @@
 // input of the 清华山维 levelling-adjustment program.
 #include "levelling/dini_calc.h"
 
+#include "core/field_source.h"
 #include "core/numbers.h"
 
 #include <array>
+#include <utility>
 
 namespace dini_calc {
 namespace {
@@ -139,6 +141,10 @@ void Conversion::AddLine(std::string_view line) {
     ++counter_;
 }
 
+ConvertedFile Conversion::Release() && {
+    return {std::move(show_), std::move(table_), std::move(adjustment_)};
+}
+
 void Conversion::CompleteSetup() {
     ++station_;
     const SetupItems &s = items_;
@@ -169,6 +175,13 @@ void Conversion::CompleteSetup() {
     for (const double v : {s.db1 - s.df1, s.db2 - s.df2, h1, h2, h1 - h2})
         AppendPadded(t, Value(v), 14);
     Append(t, Value(h0), kCrLf, kRule102, kCrLf);
+}
+
+ConvertedFile ConvertFile(core::FieldSource &source, SetupItems &items) {
+    Conversion conversion(items);
+    while (!source.AtEnd())
+        conversion.AddLine(source.ReadLine());
+    return std::move(conversion).Release();
 }
 
 } // namespace dini_calc

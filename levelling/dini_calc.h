@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+class FieldSource;
+}
+
 namespace dini_calc {
 
 // The text the record box shows before the first conversion: the table is aligned only in a
@@ -24,6 +28,13 @@ struct SetupItems {
     double f1 = 0, df1 = 0; // fore, first pass
     double f2 = 0, df2 = 0; // fore, second pass
     double b2 = 0, db2 = 0; // back, second pass
+};
+
+// The three texts of a converted file, as the window's boxes show them.
+struct ConvertedFile {
+    std::string show;       // the raw lines
+    std::string table;      // the record table
+    std::string adjustment; // the 清华山维 input
 };
 
 // One conversion of a raw file, fed line by line in file order.
@@ -45,6 +56,9 @@ public:
 
     long long Stations() const { return station_; }
 
+    // The three texts, moved out of a conversion that is done with.
+    ConvertedFile Release() &&;
+
 private:
     void CompleteSetup();
 
@@ -57,6 +71,11 @@ private:
     std::string table_;
     std::string reduced_; // scratch for the line being split, kept to spare an allocation
 };
+
+// Converts every line of a raw file, read line by line from `source` to its end. Nothing in a raw
+// file stops a conversion, so there is no fault: a line that is no data line is echoed and
+// skipped, a token that is no number reads as 0, as the instrument's files have always been read.
+ConvertedFile ConvertFile(core::FieldSource &source, SetupItems &items);
 
 // `text` followed by spaces up to `width` characters (UTF-8 code points). A longer text is
 // kept whole, never cut, so a long point name still reads right in the saved file.

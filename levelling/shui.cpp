@@ -3,11 +3,12 @@
 // and the least-squares adjustment, and can be saved.
 #include "levelling/shui.h"
 
+#include "platform/bridge.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/grid.h"
 #include "platform/keys.h"
-#include "platform/messages.h"
+#include "platform/report_box.h"
 #include "platform/textfile.h"
 #include "ui_shui.h"
 
@@ -15,21 +16,9 @@
 #include <QKeyEvent>
 #include <QTextCursor>
 
-namespace {
-
-const QString kIncomplete = QStringLiteral("输入数据不完整，请重新输入");
-const QString kTextFilter = QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
-// Each line ends in a line feed inside the box; saving writes CR LF.
-const QString kHelp = QStringLiteral("如果想在表格中修改录入的数据：\n"
-                                     "1.选中单元格\n"
-                                     "2.键盘输入新的数\n"
-                                     "3.按回车确认，否则数据会出错\n");
-
-std::string CellText(const platform::Grid *grid, int row, int col) {
-    return grid->TextMatrix(row, col).toStdString();
-}
-
-} // namespace
+using platform::BoxText;
+using platform::CellText;
+using platform::ToBox;
 
 shui::shui(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::shui>()) {
     ui->setupUi(this);
@@ -48,7 +37,7 @@ shui::shui(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::shui>()) 
     for (int col = 0; col < 2; ++col)
         ui->Grid2->SetColWidth(col, 100);
     WriteHeaders();
-    ui->txtshow->setPlainText(kHelp);
+    ui->txtshow->setPlainText(ToBox(shui_calc::kEditHelp));
 
     for (CellEditor *editor : {&editor1_, &editor2_}) {
         editor->box->hide();
@@ -87,29 +76,23 @@ void shui::WriteHeaders() {
 }
 
 void shui::AppendReport(const std::string &block) {
-    QString text = QString::fromStdString(block);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QTextCursor cursor(ui->txtshow->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
+    platform::AppendToReport(ui->txtshow, ToBox(block));
     ui->txtshow->moveCursor(QTextCursor::End);
     ui->txtshow->ensureCursorVisible();
 }
 
 void shui::Command4_Click() {
-    if (ui->Text2_0->text().isEmpty() || ui->Text2_1->text().isEmpty() ||
-        ui->Text3_0->text().isEmpty()) {
-        platform::ShowMessage(this, kIncomplete);
+    const auto entered = shui_calc::EnterObservation(
+        {BoxText(ui->Text2_0), BoxText(ui->Text2_1), BoxText(ui->Text3_0), BoxText(ui->Text3_1)});
+    const shui_calc::ObservationRow *row = platform::ResultOrShowFault(this, entered);
+    if (row == nullptr)
         return;
-    }
     platform::Grid *grid = ui->Grid1;
     grid->SetRows(NextObsRow + 1);
-    if (ui->Text3_1->text().isEmpty())
-        ui->Text3_1->setText(QStringLiteral("1"));
-    grid->SetTextMatrix(NextObsRow, 0, ui->Text2_0->text());
-    grid->SetTextMatrix(NextObsRow, 1, ui->Text2_1->text());
-    grid->SetTextMatrix(NextObsRow, 2, ui->Text3_0->text());
-    grid->SetTextMatrix(NextObsRow, 3, ui->Text3_1->text());
+    grid->SetTextMatrix(NextObsRow, 0, ToBox(row->from));
+    grid->SetTextMatrix(NextObsRow, 1, ToBox(row->to));
+    grid->SetTextMatrix(NextObsRow, 2, ToBox(row->dh));
+    grid->SetTextMatrix(NextObsRow, 3, ToBox(row->dist));
     grid->ShowCell(NextObsRow, 0);
     ui->Text3_0->clear();
     ui->Text3_1->clear();
@@ -121,14 +104,14 @@ void shui::Command4_Click() {
 }
 
 void shui::Command1_Click() {
-    if (ui->Text1->text().isEmpty() || ui->Text4->text().isEmpty()) {
-        platform::ShowMessage(this, kIncomplete);
+    const auto entered = shui_calc::EnterKnown({BoxText(ui->Text1), BoxText(ui->Text4)});
+    const shui_calc::KnownRow *row = platform::ResultOrShowFault(this, entered);
+    if (row == nullptr)
         return;
-    }
     platform::Grid *grid = ui->Grid2;
     grid->SetRows(NextKnownRow + 1);
-    grid->SetTextMatrix(NextKnownRow, 0, ui->Text1->text());
-    grid->SetTextMatrix(NextKnownRow, 1, ui->Text4->text());
+    grid->SetTextMatrix(NextKnownRow, 0, ToBox(row->name));
+    grid->SetTextMatrix(NextKnownRow, 1, ToBox(row->height));
     grid->ShowCell(NextKnownRow, 0);
     ++NextKnownRow;
     ui->Text1->clear();
@@ -146,35 +129,30 @@ void shui::Command2_Click() {
         observations.push_back({CellText(ui->Grid1, row, 0), CellText(ui->Grid1, row, 1),
                                 CellText(ui->Grid1, row, 2), CellText(ui->Grid1, row, 3)});
     const auto outcome = shui_calc::ReadNetwork(known, observations, network_);
-    if (outcome.message) {
-        platform::ShowMessage(this, QString::fromStdString(*outcome.message));
+    const std::string *summary = platform::ResultOrShowFault(this, outcome);
+    if (summary == nullptr)
         return;
-    }
     ui->Command6->setEnabled(true);
-    AppendReport(outcome.summary);
+    AppendReport(*summary);
 }
 
 void shui::Command6_Click() {
     const auto outcome = shui_calc::ApproximateHeights(network_);
-    if (outcome.message) {
-        platform::ShowMessage(this, QString::fromStdString(*outcome.message));
+    const std::string *block = platform::ResultOrShowFault(this, outcome);
+    if (block == nullptr)
         return;
-    }
-    AppendReport(outcome.block);
+    AppendReport(*block);
     ui->Command8->setEnabled(true);
 }
 
 void shui::Command8_Click() {
     const auto outcome = shui_calc::Adjust(network_);
-    if (outcome.message) {
-        platform::ShowMessage(this, QString::fromStdString(*outcome.message));
-        return;
-    }
-    AppendReport(outcome.block);
+    if (const std::string *block = platform::ResultOrShowFault(this, outcome))
+        AppendReport(*block);
 }
 
 void shui::Command3_Click() {
-    const QString path = platform::ShowSaveDialog(this, kTextFilter);
+    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
     if (path.isEmpty())
         return;
     platform::SaveText(this, path, ui->txtshow->toPlainText());

@@ -2,13 +2,13 @@
 // the entered network, approximate heights, the weighted least-squares adjustment and the report.
 #include "levelling/shui_calc.h"
 
+#include "core/finite.h"
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "levelling/mdlAdjust.h"
+#include "levelling/network_solver.h"
 
-#include <algorithm>
-#include <cmath>
-#include <set>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -28,6 +28,8 @@ std::string RowMessage(const char *table, std::size_t row, const char *column) {
     return std::string(table) + "第" + std::to_string(row) + "行“" + column + "”输入有误,请检查";
 }
 
+Fault RowFault(Fault::Kind kind, std::size_t row) { return Fault{kind, row, {}}; }
+
 // Adds `name` as the next point unless a point of that name is already numbered.
 void AddPoint(LevellingNetwork &net, std::unordered_map<std::string, int> &numbers,
               const std::string &name) {
@@ -39,159 +41,43 @@ void AddPoint(LevellingNetwork &net, std::unordered_map<std::string, int> &numbe
     numbers.emplace(name, net.PointCount);
 }
 
-bool AllFinite(const std::vector<double> &values) {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-const std::string kNotFinite(core::kNotFiniteMessage);
-
-std::optional<std::string> CheckSomethingToCompute(const LevellingNetwork &net) {
+std::optional<Fault> CheckSomethingToCompute(const LevellingNetwork &net) {
     if (net.ObsCount == 0)
-        return "没有观测值,无法计算,请录入观测数据并读入";
+        return Fault{Fault::Kind::NoObservations};
     if (net.UnknownCount == 0)
-        return "没有未知点,无法计算,请检查";
+        return Fault{Fault::Kind::NoUnknownPoints};
     return std::nullopt;
 }
 
-// --- the sparse route ------------------------------------------------------------------------
-
-// A row of the symmetric normal matrix: (column, value) sorted by column, diagonal included.
-using SparseRow = std::vector<std::pair<int, double>>;
-
-// The normal equations N x = U of the observation equations
-// v(j) = x(To) - x(From) - l(j), weight 1/dist(j), with the coefficients set exactly as the dense
-// design matrix has them (the -1 of the back point written after the +1 of the fore point, so
-// an observation from a point to itself has -1 alone). Terms are summed per element in
-// observation order, as the dense products sum them, so N and U are the dense route's own.
-void BuildNormals(const LevellingNetwork &net, std::vector<SparseRow> &rows,
-                  std::vector<double> &U) {
-    const int t = net.UnknownCount;
-    struct Term {
-        int i, j;
-        double value;
-    };
-    std::vector<Term> terms;
-    terms.reserve(static_cast<std::size_t>(net.ObsCount) * 4);
-    U.assign(static_cast<std::size_t>(t) + 1, 0.0);
-    std::vector<double> uTerms;
+// The normal equations of the observation equations v(j) = x(To) - x(From) - l(j), weight
+// 1/dist(j), with the coefficients set exactly as the dense design matrix has them (the -1 of the
+// back point written after the +1 of the fore point, so an observation from a point to itself
+// has -1 alone).
+network_solver::NormalEquations BuildNormals(const LevellingNetwork &net) {
+    network_solver::NormalEquations normals(net.UnknownCount,
+                                            static_cast<std::size_t>(net.ObsCount));
     for (int j = 1; j <= net.ObsCount; ++j) {
         const int to = net.ObsTo[j];
         const int from = net.ObsFrom[j];
-        std::pair<int, double> coef[2];
-        int count = 0;
-        if (to > net.KnownCount)
-            coef[count++] = {to - net.KnownCount, 1.0};
-        if (from > net.KnownCount) {
-            if (count == 1 && coef[0].first == from - net.KnownCount)
-                coef[0].second = -1.0;
-            else
-                coef[count++] = {from - net.KnownCount, -1.0};
-        }
         const double l = -(net.PointH[to] - net.PointH[from] - net.ObsDh[j]);
         const double w = 1 / net.ObsDist[j];
-        for (int a = 0; a < count; ++a) {
-            const double aw = coef[a].second * w;
-            for (int b = 0; b < count; ++b)
-                terms.push_back({coef[a].first, coef[b].first, aw * coef[b].second});
-            U[coef[a].first] = U[coef[a].first] + aw * l;
-        }
+        const bool toUnknown = to > net.KnownCount;
+        const bool fromUnknown = from > net.KnownCount;
+        if (toUnknown && fromUnknown && to == from)
+            normals.AddObservation({{from - net.KnownCount, -1.0}}, l, w);
+        else if (toUnknown && fromUnknown)
+            normals.AddObservation({{to - net.KnownCount, 1.0}, {from - net.KnownCount, -1.0}}, l,
+                                   w);
+        else if (toUnknown)
+            normals.AddObservation({{to - net.KnownCount, 1.0}}, l, w);
+        else if (fromUnknown)
+            normals.AddObservation({{from - net.KnownCount, -1.0}}, l, w);
+        // A run between two known points has no unknown: nothing to add.
     }
-    std::stable_sort(terms.begin(), terms.end(), [](const Term &x, const Term &y) {
-        return x.i != y.i ? x.i < y.i : x.j < y.j;
-    });
-    rows.assign(static_cast<std::size_t>(t) + 1, {});
-    for (const Term &term : terms) {
-        SparseRow &row = rows[term.i];
-        if (!row.empty() && row.back().first == term.j)
-            row.back().second = row.back().second + term.value;
-        else
-            row.push_back({term.j, 0.0 + term.value});
-    }
+    return normals;
 }
 
-double ValueAt(const SparseRow &row, int col) {
-    auto it = std::lower_bound(row.begin(), row.end(), std::pair<int, double>{col, -HUGE_VAL});
-    return it != row.end() && it->first == col ? it->second : 0.0;
-}
-
-// Gaussian elimination of the symmetric system, always taking next the unknown with the fewest
-// neighbours left, so that a network of levelling lines fills in little; then back substitution.
-// A multiplier of exactly zero changes nothing, so only neighbours are touched. No interchanges:
-// a tied network gives a positive definite matrix, whose pivots stay positive.
-bool SolveSparse(std::vector<SparseRow> rows, std::vector<double> U, std::vector<double> &x) {
-    const int t = static_cast<int>(rows.size()) - 1;
-    std::set<std::pair<int, int>> byDegree;
-    for (int k = 1; k <= t; ++k)
-        byDegree.insert({static_cast<int>(rows[k].size()), k});
-
-    struct Eliminated {
-        int k;
-        double pivot;
-        double u;
-        SparseRow others; // the row at elimination, diagonal removed
-    };
-    std::vector<Eliminated> order;
-    order.reserve(static_cast<std::size_t>(t));
-    SparseRow merged;
-    while (!byDegree.empty()) {
-        const int k = byDegree.begin()->second;
-        byDegree.erase(byDegree.begin());
-        SparseRow &rowK = rows[k];
-        const double pivot = ValueAt(rowK, k);
-        if (pivot == 0)
-            return false;
-        SparseRow others;
-        others.reserve(rowK.size());
-        for (const auto &entry : rowK)
-            if (entry.first != k)
-                others.push_back(entry);
-        for (const auto &[i, nik] : others) {
-            const double l = nik / pivot;
-            SparseRow &rowI = rows[i];
-            byDegree.erase({static_cast<int>(rowI.size()), i});
-            merged.clear();
-            std::size_t a = 0, b = 0;
-            while (a < rowI.size() || b < rowK.size()) {
-                const int colA = a < rowI.size() ? rowI[a].first : t + 1;
-                const int colB = b < rowK.size() ? rowK[b].first : t + 1;
-                if (colA == k) { // column k is eliminated from every row
-                    ++a;
-                    if (colB == k)
-                        ++b;
-                } else if (colB == k) {
-                    ++b;
-                } else if (colA == colB) {
-                    merged.push_back({colA, rowI[a].second - rowK[b].second * l});
-                    ++a;
-                    ++b;
-                } else if (colA < colB) {
-                    merged.push_back(rowI[a]);
-                    ++a;
-                } else {
-                    merged.push_back({colB, 0.0 - rowK[b].second * l});
-                    ++b;
-                }
-            }
-            rowI.swap(merged);
-            U[i] = U[i] - U[k] * l;
-            byDegree.insert({static_cast<int>(rowI.size()), i});
-        }
-        order.push_back({k, pivot, U[k], std::move(others)});
-        SparseRow().swap(rowK);
-    }
-
-    std::vector<double> solved(static_cast<std::size_t>(t) + 1, 0.0);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        double s = 0;
-        for (const auto &[j, value] : it->others)
-            s = s + value * solved[j];
-        solved[it->k] = (it->u - s) / it->pivot;
-    }
-    x.swap(solved);
-    return true;
-}
-
-bool SolveDense(const LevellingNetwork &net, std::vector<double> &x) {
+Outcome<std::vector<double>> SolveDense(const LevellingNetwork &net) {
     using mdlAdjust::Array;
     const int n = net.ObsCount;
     const int t = net.UnknownCount;
@@ -210,12 +96,66 @@ bool SolveDense(const LevellingNetwork &net, std::vector<double> &x) {
     bool reported = false;
     mdlAdjust::AdjustIndirect(MatA, MatP, VecL, VecX,
                               [&reported](const std::string &) { reported = true; });
+    if (reported)
+        return Fault{Fault::Kind::Singular};
+    std::vector<double> x(static_cast<std::size_t>(t) + 1, 0.0);
     for (int k = 1; k <= t; ++k)
         x[k] = VecX(k);
-    return !reported;
+    return x;
 }
 
 } // namespace
+
+std::string MessageOf(const Fault &fault) {
+    using Kind = Fault::Kind;
+    switch (fault.kind) {
+    case Kind::IncompleteEntry:
+        return "输入数据不完整，请重新输入";
+    case Kind::EmptyKnownName:
+        return "已知点输入有误,请检查";
+    case Kind::EmptyPointName:
+        return "数据输入有误,请检查";
+    case Kind::BadKnownHeight:
+        return RowMessage("已知点", fault.row, "高程");
+    case Kind::BadHeightDifference:
+        return RowMessage("观测数据", fault.row, "高差");
+    case Kind::BadDistance:
+        return RowMessage("观测数据", fault.row, "距离");
+    case Kind::NoObservations:
+        return "没有观测值,无法计算,请录入观测数据并读入";
+    case Kind::NoUnknownPoints:
+        return "没有未知点,无法计算,请检查";
+    case Kind::DistanceNotPositive:
+        return "观测数据第" + std::to_string(fault.row) + "行的距离必须大于0,请检查";
+    case Kind::UntiedPoints: {
+        std::string message = "下列未知点与已知点之间没有观测值联系,无法平差,请检查：";
+        for (std::size_t i = 0; i < fault.points.size() && i < kMaxNamesInMessage; ++i)
+            message += fault.points[i] + "，";
+        if (fault.points.size() > kMaxNamesInMessage)
+            message += "等共" + std::to_string(fault.points.size()) + "个点";
+        return message;
+    }
+    case Kind::Singular:
+        return "法方程无法求解,请检查观测数据";
+    case Kind::NotFinite:
+        return std::string(core::kNotFiniteMessage);
+    }
+    return "";
+}
+
+Outcome<ObservationRow> EnterObservation(ObservationRow typed) {
+    if (typed.from.empty() || typed.to.empty() || typed.dh.empty())
+        return Fault{Fault::Kind::IncompleteEntry};
+    if (typed.dist.empty())
+        typed.dist = "1";
+    return typed;
+}
+
+Outcome<KnownRow> EnterKnown(KnownRow typed) {
+    if (typed.name.empty() || typed.height.empty())
+        return Fault{Fault::Kind::IncompleteEntry};
+    return typed;
+}
 
 int Order(const LevellingNetwork &net, std::string_view name) {
     for (int k = 1; k <= net.PointCount; ++k)
@@ -224,14 +164,15 @@ int Order(const LevellingNetwork &net, std::string_view name) {
     return 0;
 }
 
-ReadOutcome ReadNetwork(const std::vector<KnownRow> &known,
-                        const std::vector<ObservationRow> &observations, LevellingNetwork &net) {
+Outcome<std::string> ReadNetwork(const std::vector<KnownRow> &known,
+                                 const std::vector<ObservationRow> &observations,
+                                 LevellingNetwork &net) {
     net = LevellingNetwork{};
     // A read that stops half-way leaves no half-numbered network behind for the later commands
     // to compute on: they find an empty one and say so.
-    const auto fail = [&net](std::string message) {
+    const auto fail = [&net](Fault fault) -> Outcome<std::string> {
         net = LevellingNetwork{};
-        return ReadOutcome{std::move(message), {}};
+        return fault;
     };
     net.KnownCount = static_cast<int>(known.size());
     net.ObsCount = static_cast<int>(observations.size());
@@ -240,7 +181,7 @@ ReadOutcome ReadNetwork(const std::vector<KnownRow> &known,
     std::unordered_map<std::string, int> numbers;
     for (const KnownRow &row : known) {
         if (row.name.empty())
-            return fail("已知点输入有误,请检查");
+            return fail(Fault{Fault::Kind::EmptyKnownName});
         net.PointName.push_back(row.name);
         net.PointH.push_back(0.0);
         ++net.PointCount;
@@ -248,12 +189,12 @@ ReadOutcome ReadNetwork(const std::vector<KnownRow> &known,
     }
     for (const ObservationRow &row : observations) {
         if (row.from.empty())
-            return fail("数据输入有误,请检查");
+            return fail(Fault{Fault::Kind::EmptyPointName});
         AddPoint(net, numbers, row.from);
     }
     for (const ObservationRow &row : observations) {
         if (row.to.empty())
-            return fail("数据输入有误,请检查");
+            return fail(Fault{Fault::Kind::EmptyPointName});
         AddPoint(net, numbers, row.to);
     }
     net.UnknownCount = net.PointCount - net.KnownCount;
@@ -261,7 +202,7 @@ ReadOutcome ReadNetwork(const std::vector<KnownRow> &known,
     for (std::size_t k = 0; k < known.size(); ++k) {
         const auto h = core::ParseNumberStrict(known[k].height);
         if (!h)
-            return fail(RowMessage("已知点", k + 1, "高程"));
+            return fail(RowFault(Fault::Kind::BadKnownHeight, k + 1));
         net.PointH[k + 1] = *h;
     }
     net.ObsFrom.resize(observations.size() + 1, 0);
@@ -272,10 +213,10 @@ ReadOutcome ReadNetwork(const std::vector<KnownRow> &known,
         const ObservationRow &row = observations[j];
         const auto dh = core::ParseNumberStrict(row.dh);
         if (!dh)
-            return fail(RowMessage("观测数据", j + 1, "高差"));
+            return fail(RowFault(Fault::Kind::BadHeightDifference, j + 1));
         const auto dist = core::ParseNumberStrict(row.dist);
         if (!dist)
-            return fail(RowMessage("观测数据", j + 1, "距离"));
+            return fail(RowFault(Fault::Kind::BadDistance, j + 1));
         net.ObsDh[j + 1] = *dh;
         net.ObsDist[j + 1] = *dist;
         net.ObsFrom[j + 1] = numbers.at(row.from);
@@ -300,12 +241,12 @@ ReadOutcome ReadNetwork(const std::vector<KnownRow> &known,
         Line(out, net.PointName[net.ObsFrom[j]] + "      " + net.PointName[net.ObsTo[j]] + "     " +
                       core::FormatMask(net.ObsDh[j], "0.000") + "      " +
                       core::FormatMask(net.ObsDist[j], "0.000"));
-    return {std::nullopt, std::move(out)};
+    return out;
 }
 
-ComputeOutcome ApproximateHeights(LevellingNetwork &net) {
-    if (auto message = CheckSomethingToCompute(net))
-        return {std::move(message), {}};
+Outcome<std::string> ApproximateHeights(LevellingNetwork &net) {
+    if (auto fault = CheckSomethingToCompute(net))
+        return *fault;
     std::vector<double> h = net.PointH;
     for (int p = net.KnownCount + 1; p <= net.PointCount; ++p) {
         for (int j = 1; j <= net.ObsCount; ++j) {
@@ -319,25 +260,24 @@ ComputeOutcome ApproximateHeights(LevellingNetwork &net) {
             }
         }
     }
-    if (!AllFinite(h))
-        return {kNotFinite, {}};
+    if (!core::AllFinite(h))
+        return Fault{Fault::Kind::NotFinite};
     net.PointH = std::move(h);
 
     std::string out;
     Line(out, "   近似高程计算结果： ");
     for (int p = net.KnownCount + 1; p <= net.PointCount; ++p)
         Line(out, net.PointName[p] + "：" + core::FormatMask(net.PointH[p], "0.000"));
-    return {std::nullopt, std::move(out)};
+    return out;
 }
 
-bool SolveCorrections(const LevellingNetwork &net, Route route, std::vector<double> &x) {
-    x.assign(static_cast<std::size_t>(net.UnknownCount) + 1, 0.0);
+Outcome<std::vector<double>> SolveCorrections(const LevellingNetwork &net, Route route) {
     if (route == Route::Dense)
-        return SolveDense(net, x);
-    std::vector<SparseRow> rows;
-    std::vector<double> U;
-    BuildNormals(net, rows, U);
-    return SolveSparse(std::move(rows), std::move(U), x);
+        return SolveDense(net);
+    auto x = BuildNormals(net).Solve();
+    if (!x)
+        return Fault{Fault::Kind::Singular};
+    return std::move(*x);
 }
 
 std::vector<std::string> UntiedPoints(const LevellingNetwork &net) {
@@ -365,32 +305,27 @@ std::vector<std::string> UntiedPoints(const LevellingNetwork &net) {
     return untied;
 }
 
-ComputeOutcome Adjust(LevellingNetwork &net, Route route) {
-    if (auto message = CheckSomethingToCompute(net))
-        return {std::move(message), {}};
+Outcome<std::string> Adjust(LevellingNetwork &net, Route route) {
+    if (auto fault = CheckSomethingToCompute(net))
+        return *fault;
     for (int j = 1; j <= net.ObsCount; ++j)
         if (!(net.ObsDist[j] > 0))
-            return {"观测数据第" + std::to_string(j) + "行的距离必须大于0,请检查", {}};
+            return RowFault(Fault::Kind::DistanceNotPositive, static_cast<std::size_t>(j));
     // A group of points tied to no known height has no unique solution; left to the elimination
     // it would print corrections of 0 for every point, the well-tied ones included.
-    const std::vector<std::string> untied = UntiedPoints(net);
-    if (!untied.empty()) {
-        std::string message = "下列未知点与已知点之间没有观测值联系,无法平差,请检查：";
-        for (std::size_t i = 0; i < untied.size() && i < kMaxNamesInMessage; ++i)
-            message += untied[i] + "，";
-        if (untied.size() > kMaxNamesInMessage)
-            message += "等共" + std::to_string(untied.size()) + "个点";
-        return {std::move(message), {}};
-    }
+    std::vector<std::string> untied = UntiedPoints(net);
+    if (!untied.empty())
+        return Fault{Fault::Kind::UntiedPoints, 0, std::move(untied)};
 
-    std::vector<double> x;
-    if (!SolveCorrections(net, route, x))
-        return {"法方程无法求解,请检查观测数据", {}};
+    auto solved = SolveCorrections(net, route);
+    if (const Fault *fault = core::FaultOf(solved))
+        return *fault;
+    const std::vector<double> &x = *core::ResultOf(solved);
     std::vector<double> adjusted = net.PointH;
     for (int k = 1; k <= net.UnknownCount; ++k)
         adjusted[net.KnownCount + k] = net.PointH[net.KnownCount + k] + x[k];
-    if (!AllFinite(x) || !AllFinite(adjusted))
-        return {kNotFinite, {}};
+    if (!core::AllFinite(x) || !core::AllFinite(adjusted))
+        return Fault{Fault::Kind::NotFinite};
 
     std::string out;
     Line(out, "平差计算结果：");
@@ -403,7 +338,7 @@ ComputeOutcome Adjust(LevellingNetwork &net, Route route) {
     }
     out += kLineEnd;
     net.PointH = std::move(adjusted);
-    return {std::nullopt, std::move(out)};
+    return out;
 }
 
 } // namespace shui_calc

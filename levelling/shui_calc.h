@@ -2,7 +2,9 @@
 // the entered network, approximate heights, the weighted least-squares adjustment and the report.
 #pragma once
 
-#include <optional>
+#include "core/outcome.h"
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,40 @@ namespace shui_calc {
 
 // Every report line ends so, in the box and in the saved file.
 inline constexpr std::string_view kLineEnd = "\r\n";
+
+// The hint the report box shows when the window opens, lines ended by LF as the box holds them
+// (saving writes CR LF).
+inline constexpr std::string_view kEditHelp = "如果想在表格中修改录入的数据：\n"
+                                              "1.选中单元格\n"
+                                              "2.键盘输入新的数\n"
+                                              "3.按回车确认，否则数据会出错\n";
+
+// Why a command stopped. Rows are numbered from 1 as the grids number them.
+struct Fault {
+    enum class Kind {
+        IncompleteEntry,     // an entry panel's required box is empty
+        EmptyKnownName,      // a known-point row without a name
+        EmptyPointName,      // an observation row without a back or fore point
+        BadKnownHeight,      // row: the known point's height is not a number
+        BadHeightDifference, // row: the observation's height difference is not a number
+        BadDistance,         // row: the observation's distance is not a number
+        NoObservations,      // nothing read, or a network without observations
+        NoUnknownPoints,     // every point is known
+        DistanceNotPositive, // row: a distance of 0 or less, which gives no weight
+        UntiedPoints,        // points: unknown points tied to no known height
+        Singular,            // the normal equations have no unique solution
+        NotFinite,           // a height or correction overflowed
+    };
+    Kind kind;
+    std::size_t row = 0;
+    std::vector<std::string> points = {};
+};
+
+// The message box text of a fault, UTF-8. A list of untied points is cut after the first 20
+// names, with the count of them all.
+std::string MessageOf(const Fault &fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
 
 // One data row of the observation grid, cell texts as typed.
 struct ObservationRow {
@@ -42,28 +78,29 @@ struct LevellingNetwork {
     std::vector<double> ObsDist{0.0};
 };
 
+// "录入" on the observation panel: the row as it goes into the grid, a run typed without a
+// distance weighing 1. Fault IncompleteEntry without both point names and the height difference.
+Outcome<ObservationRow> EnterObservation(ObservationRow typed);
+
+// "录入" on the known-point panel: fault IncompleteEntry without a name and a height.
+Outcome<KnownRow> EnterKnown(KnownRow typed);
+
 // The number of the first point called `name` (exact, case-sensitive), 0 if there is none.
 int Order(const LevellingNetwork &net, std::string_view name);
 
 // "读入数据": numbers the points (known first, then new back points, then new fore points, each in
-// row order) and converts the cells. `net` is rebuilt from scratch in any case. On success the
-// summary block of the report is returned; otherwise the message for the first offending row.
-struct ReadOutcome {
-    std::optional<std::string> message;
-    std::string summary;
-};
-ReadOutcome ReadNetwork(const std::vector<KnownRow> &known,
-                        const std::vector<ObservationRow> &observations, LevellingNetwork &net);
+// row order) and converts the cells. `net` is rebuilt from scratch in any case, and left empty
+// when a row is refused (the fault names the first offending row). On success the summary block
+// of the report.
+Outcome<std::string> ReadNetwork(const std::vector<KnownRow> &known,
+                                 const std::vector<ObservationRow> &observations,
+                                 LevellingNetwork &net);
 
 // "近似高程": carries heights from lower-numbered points through the first observation that ties
 // each unknown point to one, in point order; an unknown point without such an observation keeps
-// its height. Returns the report block, or a message when there is nothing to compute (then the
-// heights are unchanged).
-struct ComputeOutcome {
-    std::optional<std::string> message;
-    std::string block;
-};
-ComputeOutcome ApproximateHeights(LevellingNetwork &net);
+// its height. Returns the report block; on a fault (nothing to compute, an overflow) the heights
+// are unchanged.
+Outcome<std::string> ApproximateHeights(LevellingNetwork &net);
 
 // How the normal equations are solved.
 enum class Route {
@@ -71,14 +108,15 @@ enum class Route {
     // behaviour, but a 2,000-point network needs gigabytes and minutes through it.
     Dense,
     // The same normal equations built observation by observation (a diagonal weight, at most two
-    // unknowns per observation) and eliminated in sparse form, fewest neighbours first.
+    // unknowns per observation) and eliminated in sparse form, fewest neighbours first
+    // (levelling/network_solver.h).
     Sparse,
 };
 
-// The height corrections of the unknown points into x (element k for unknown k = 1..UnknownCount;
-// x is resized and zeroed first). False when the elimination meets an exactly zero pivot (x then
-// stays zero) or the module reported a shape error.
-bool SolveCorrections(const LevellingNetwork &net, Route route, std::vector<double> &x);
+// The height corrections of the unknown points (element k for unknown k = 1..UnknownCount,
+// element 0 unused). Fault Singular when the elimination meets an exactly zero pivot or the
+// module reported a shape error.
+Outcome<std::vector<double>> SolveCorrections(const LevellingNetwork &net, Route route);
 
 // Names of the unknown points that no chain of observations ties to a known point, in point
 // order.
@@ -86,7 +124,7 @@ std::vector<std::string> UntiedPoints(const LevellingNetwork &net);
 
 // "平差": checks that there is something to adjust, that every distance is positive and that
 // every unknown point is tied to a known one; then solves, writes the adjusted heights into
-// PointH and returns the report block. On a message nothing in `net` changes.
-ComputeOutcome Adjust(LevellingNetwork &net, Route route = Route::Sparse);
+// PointH and returns the report block. On a fault nothing in `net` changes.
+Outcome<std::string> Adjust(LevellingNetwork &net, Route route = Route::Sparse);
 
 } // namespace shui_calc

@@ -2,9 +2,12 @@
 // checked as the texts a user saves.
 #include "levelling/dini_calc.h"
 
+#include "core/field_source.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -202,6 +205,48 @@ TEST(DiniConversion, StationNumberCountsPastSixteenBits) {
     const std::string &table = conversion.Table();
     EXPECT_NE(table.find("\r\n32768   A1      "), std::string::npos);
     EXPECT_NE(table.find("\r\n32770   A1      "), std::string::npos);
+}
+
+// The file's lines as the program's text reader hands them over: line ends removed.
+class LineSource : public core::FieldSource {
+public:
+    explicit LineSource(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    bool AtEnd() const override { return next_ == lines_.size(); }
+    std::string ReadField() override { return ReadLine(); }
+    std::string ReadLine() override { return AtEnd() ? std::string() : lines_[next_++]; }
+    void SkipBlankLines() override {}
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+// A whole file through the field source gives what its lines fed one by one give, blank lines
+// and all, and leaves the set-up items as the last lines left them.
+TEST(DiniConvertFile, ReadsEveryLineOfTheSource) {
+    std::vector<std::string> lines = {"项目：地铁三号线", ""};
+    lines.insert(lines.end(), kWorkedSetup.begin(), kWorkedSetup.end());
+    lines.push_back(Data("C1", "Rb", "1.60000", "30.00"));
+    SetupItems expectedItems;
+    std::string table, show;
+    const std::string adjustment = Convert(lines, expectedItems, &table, &show);
+
+    LineSource source(lines);
+    SetupItems items;
+    const dini_calc::ConvertedFile converted = dini_calc::ConvertFile(source, items);
+    EXPECT_TRUE(source.AtEnd());
+    EXPECT_EQ(converted.adjustment, adjustment);
+    EXPECT_EQ(converted.adjustment, kWorkedAdjustment);
+    EXPECT_EQ(converted.table, table);
+    EXPECT_EQ(converted.show, show);
+    EXPECT_EQ(items.name1, "C1");
+    EXPECT_EQ(items.b1, 1.6);
+
+    LineSource empty({});
+    const dini_calc::ConvertedFile nothing = dini_calc::ConvertFile(empty, items);
+    EXPECT_EQ(nothing.table, dini_calc::TableHeader());
+    EXPECT_EQ(nothing.show, "");
+    EXPECT_EQ(nothing.adjustment, "");
 }
 
 TEST(DiniPadRight, CountsCharactersNotBytesAndNeverCuts) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+using shui_calc::Fault;
 using shui_calc::KnownRow;
 using shui_calc::LevellingNetwork;
 using shui_calc::ObservationRow;
@@ -19,16 +20,36 @@ using shui_calc::Route;
 
 namespace {
 
-// A network read from grid rows, which must read without a message.
+// The message box text of an outcome's fault; "" when it holds a result.
+template <typename T> std::string Message(const shui_calc::Outcome<T> &outcome) {
+    const Fault *fault = core::FaultOf(outcome);
+    return fault != nullptr ? shui_calc::MessageOf(*fault) : std::string();
+}
+
+// The report block of an outcome; "" when it holds a fault.
+std::string Block(const shui_calc::Outcome<std::string> &outcome) {
+    const std::string *block = core::ResultOf(outcome);
+    return block != nullptr ? *block : std::string();
+}
+
+// A network read from grid rows, which must read without a fault.
 LevellingNetwork Read(const std::vector<KnownRow> &known,
                       const std::vector<ObservationRow> &observations,
                       std::string *summary = nullptr) {
     LevellingNetwork net;
     const auto outcome = shui_calc::ReadNetwork(known, observations, net);
-    EXPECT_FALSE(outcome.message) << *outcome.message;
+    EXPECT_EQ(Message(outcome), "");
     if (summary != nullptr)
-        *summary = outcome.summary;
+        *summary = Block(outcome);
     return net;
+}
+
+// The corrections by one route, which must solve.
+std::vector<double> Corrections(const LevellingNetwork &net, Route route) {
+    const auto solved = shui_calc::SolveCorrections(net, route);
+    EXPECT_EQ(Message(solved), "");
+    const std::vector<double> *x = core::ResultOf(solved);
+    return x != nullptr ? *x : std::vector<double>();
 }
 
 std::string Lines(const std::vector<std::string> &lines) {
@@ -89,60 +110,113 @@ TEST(ShuiRead, RepeatedKnownNameTakesTwoNumbersAndObservationsUseTheFirst) {
 }
 
 TEST(ShuiRead, OffendingRowsStopWithAMessage) {
+    using Kind = Fault::Kind;
     struct Case {
         const char *name;
         std::vector<KnownRow> known;
         std::vector<ObservationRow> obs;
+        Kind kind;
+        std::size_t row; // 0: the fault names no row
         const char *message;
     };
     const std::vector<Case> cases = {
-        {"empty known name", {{"A", "1"}, {"", "2"}}, {}, "已知点输入有误,请检查"},
+        {"empty known name",
+         {{"A", "1"}, {"", "2"}},
+         {},
+         Kind::EmptyKnownName,
+         0,
+         "已知点输入有误,请检查"},
         {"empty back name",
          {{"A", "1"}},
          {{"A", "P", "1", "1"}, {"", "P", "1", "1"}},
+         Kind::EmptyPointName,
+         0,
          "数据输入有误,请检查"},
-        {"empty fore name", {{"A", "1"}}, {{"A", "", "1", "1"}}, "数据输入有误,请检查"},
+        {"empty fore name",
+         {{"A", "1"}},
+         {{"A", "", "1", "1"}},
+         Kind::EmptyPointName,
+         0,
+         "数据输入有误,请检查"},
         {"known height not a number",
          {{"A", "1"}, {"B", "12,5"}},
          {{"A", "B", "1", "1"}},
+         Kind::BadKnownHeight,
+         2,
          "已知点第2行“高程”输入有误,请检查"},
         {"known height empty",
          {{"A", ""}},
          {{"A", "B", "1", "1"}},
+         Kind::BadKnownHeight,
+         1,
          "已知点第1行“高程”输入有误,请检查"},
         {"height difference empty",
          {{"A", "1"}},
          {{"A", "P", "1", "1"}, {"P", "Q", "", "1"}},
+         Kind::BadHeightDifference,
+         2,
          "观测数据第2行“高差”输入有误,请检查"},
         {"distance with junk",
          {{"A", "1"}},
          {{"A", "P", "1", "2m"}},
+         Kind::BadDistance,
+         1,
          "观测数据第1行“距离”输入有误,请检查"},
         // Names are checked before numbers, as the rows are numbered first.
-        {"name before number", {{"A", "x"}}, {{"A", "", "1", "1"}}, "数据输入有误,请检查"},
+        {"name before number",
+         {{"A", "x"}},
+         {{"A", "", "1", "1"}},
+         Kind::EmptyPointName,
+         0,
+         "数据输入有误,请检查"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         LevellingNetwork net;
         const auto outcome = shui_calc::ReadNetwork(c.known, c.obs, net);
-        ASSERT_TRUE(outcome.message);
-        EXPECT_EQ(*outcome.message, c.message);
-        EXPECT_TRUE(outcome.summary.empty());
+        const Fault *fault = core::FaultOf(outcome);
+        ASSERT_NE(fault, nullptr);
+        EXPECT_EQ(fault->kind, c.kind);
+        if (c.row != 0) {
+            EXPECT_EQ(fault->row, c.row);
+        }
+        EXPECT_EQ(shui_calc::MessageOf(*fault), c.message);
     }
+}
+
+// "录入": a row goes into the grid only with its names and height difference; a run typed
+// without a distance weighs 1.
+TEST(ShuiEntry, IncompleteRowsAreRefusedAndTheDistanceDefaultsToOne) {
+    const auto full = shui_calc::EnterObservation({"A", "P", "1.5", "2"});
+    ASSERT_NE(core::ResultOf(full), nullptr);
+    EXPECT_EQ(core::ResultOf(full)->dist, "2");
+    const auto noDistance = shui_calc::EnterObservation({"A", "P", "1.5", ""});
+    ASSERT_NE(core::ResultOf(noDistance), nullptr);
+    EXPECT_EQ(core::ResultOf(noDistance)->from, "A");
+    EXPECT_EQ(core::ResultOf(noDistance)->to, "P");
+    EXPECT_EQ(core::ResultOf(noDistance)->dh, "1.5");
+    EXPECT_EQ(core::ResultOf(noDistance)->dist, "1");
+    EXPECT_NE(core::ResultOf(shui_calc::EnterKnown({"A", "10"})), nullptr);
+
+    const std::vector<ObservationRow> observations = {
+        {"", "P", "1", "1"}, {"A", "", "1", "1"}, {"A", "P", "", "1"}};
+    for (const ObservationRow &row : observations)
+        EXPECT_EQ(Message(shui_calc::EnterObservation(row)), "输入数据不完整，请重新输入");
+    for (const KnownRow &row : std::vector<KnownRow>{{"", "10"}, {"A", ""}})
+        EXPECT_EQ(Message(shui_calc::EnterKnown(row)), "输入数据不完整，请重新输入");
 }
 
 // "近似高程" stays enabled after a failed read; it must find no half-read network to work on.
 TEST(ShuiRead, FailedReadLeavesNothingToComputeOn) {
     LevellingNetwork net = Read({{"A", "10"}}, {{"A", "P", "1", "1"}});
-    ASSERT_FALSE(
-        shui_calc::ReadNetwork({{"A", "10"}, {"", "1"}}, {{"A", "P", "1", "1"}}, net).message ==
-        std::nullopt);
+    ASSERT_NE(core::FaultOf(
+                  shui_calc::ReadNetwork({{"A", "10"}, {"", "1"}}, {{"A", "P", "1", "1"}}, net)),
+              nullptr);
     EXPECT_EQ(net.ObsCount, 0);
     EXPECT_EQ(net.PointCount, 0);
-    const auto approx = shui_calc::ApproximateHeights(net);
-    ASSERT_TRUE(approx.message);
-    EXPECT_EQ(*approx.message, "没有观测值,无法计算,请录入观测数据并读入");
-    ASSERT_TRUE(shui_calc::Adjust(net).message);
+    EXPECT_EQ(Message(shui_calc::ApproximateHeights(net)),
+              "没有观测值,无法计算,请录入观测数据并读入");
+    EXPECT_EQ(Message(shui_calc::Adjust(net)), "没有观测值,无法计算,请录入观测数据并读入");
 }
 
 // --- approximate heights and the adjustment
@@ -153,11 +227,11 @@ TEST(ShuiAdjust, ClosedLoopOnOneKnownPoint) {
     LevellingNetwork net =
         Read({{"A", "10.000"}}, {{"A", "P1", "1.000", "1"}, {"P1", "A", "-0.990", "1"}}, &summary);
     const auto approx = shui_calc::ApproximateHeights(net);
-    ASSERT_FALSE(approx.message);
-    EXPECT_EQ(approx.block, Lines({"   近似高程计算结果： ", "P1：11.000"}));
+    ASSERT_EQ(Message(approx), "");
+    EXPECT_EQ(Block(approx), Lines({"   近似高程计算结果： ", "P1：11.000"}));
     const auto adjusted = shui_calc::Adjust(net);
-    ASSERT_FALSE(adjusted.message);
-    EXPECT_EQ(adjusted.block,
+    ASSERT_EQ(Message(adjusted), "");
+    EXPECT_EQ(Block(adjusted),
               Lines({"平差计算结果：", "点号   初始高程(m)  高程改正数(m)  平差后高程(m)",
                      "P1       11.0000      -0.0050        10.9950", ""}));
     EXPECT_NEAR(net.PointH[2], 10.995, 1e-12);
@@ -178,10 +252,10 @@ TEST(ShuiAdjust, MisclosureSharedByWeight) {
         LevellingNetwork net =
             Read({{"A", "10.000"}, {"B", "12.000"}},
                  {{"A", "P", "1.000", "1"}, {"P", "B", "1.010", c.secondDistance}});
-        ASSERT_FALSE(shui_calc::ApproximateHeights(net).message);
+        ASSERT_EQ(Message(shui_calc::ApproximateHeights(net)), "");
         const auto adjusted = shui_calc::Adjust(net);
-        ASSERT_FALSE(adjusted.message);
-        EXPECT_EQ(adjusted.block,
+        ASSERT_EQ(Message(adjusted), "");
+        EXPECT_EQ(Block(adjusted),
                   Lines({"平差计算结果：", "点号   初始高程(m)  高程改正数(m)  平差后高程(m)",
                          c.line, ""}));
     }
@@ -192,16 +266,16 @@ TEST(ShuiAdjust, MisclosureSharedByWeight) {
 TEST(ShuiAdjust, PointWithoutLowerNeighbourStartsFromZero) {
     LevellingNetwork net = Read({{"A", "100"}}, {{"B", "C", "2.5", "1"}, {"C", "A", "-1.2", "1"}});
     const auto approx = shui_calc::ApproximateHeights(net);
-    EXPECT_EQ(approx.block, Lines({"   近似高程计算结果： ", "B：0.000", "C：2.500"}));
+    EXPECT_EQ(Block(approx), Lines({"   近似高程计算结果： ", "B：0.000", "C：2.500"}));
     const auto adjusted = shui_calc::Adjust(net);
-    ASSERT_FALSE(adjusted.message);
-    EXPECT_EQ(adjusted.block,
+    ASSERT_EQ(Message(adjusted), "");
+    EXPECT_EQ(Block(adjusted),
               Lines({"平差计算结果：", "点号   初始高程(m)  高程改正数(m)  平差后高程(m)",
                      "B       0.0000      98.7000        98.7000",
                      "C       2.5000      98.7000        101.2000", ""}));
     // A second adjustment starts from the adjusted heights and changes nothing.
     const auto again = shui_calc::Adjust(net);
-    EXPECT_NE(again.block.find("B       98.7000      0.0000        98.7000"), std::string::npos);
+    EXPECT_NE(Block(again).find("B       98.7000      0.0000        98.7000"), std::string::npos);
 }
 
 // A known point that no observation uses pushes the point count past observations + 1.
@@ -209,10 +283,11 @@ TEST(ShuiAdjust, UnusedKnownPointsDoNotOverrunTheHeights) {
     LevellingNetwork net =
         Read({{"K1", "1"}, {"K2", "2"}, {"K3", "3"}, {"A", "50"}}, {{"A", "P", "0.75", "1"}});
     EXPECT_EQ(net.PointCount, 5);
-    ASSERT_FALSE(shui_calc::ApproximateHeights(net).message);
+    ASSERT_EQ(Message(shui_calc::ApproximateHeights(net)), "");
     const auto adjusted = shui_calc::Adjust(net);
-    ASSERT_FALSE(adjusted.message);
-    EXPECT_NE(adjusted.block.find("P       50.7500      0.0000        50.7500"), std::string::npos);
+    ASSERT_EQ(Message(adjusted), "");
+    EXPECT_NE(Block(adjusted).find("P       50.7500      0.0000        50.7500"),
+              std::string::npos);
 }
 
 TEST(ShuiAdjust, NothingToComputeOrBadDistanceIsRefused) {
@@ -250,19 +325,33 @@ TEST(ShuiAdjust, NothingToComputeOrBadDistanceIsRefused) {
         LevellingNetwork net = Read(c.known, c.obs);
         const auto approx = shui_calc::ApproximateHeights(net);
         if (c.approxMessage != nullptr) {
-            ASSERT_TRUE(approx.message);
-            EXPECT_EQ(*approx.message, c.approxMessage);
-            EXPECT_TRUE(approx.block.empty());
+            ASSERT_NE(core::FaultOf(approx), nullptr);
+            EXPECT_EQ(Message(approx), c.approxMessage);
         } else {
-            EXPECT_FALSE(approx.message);
+            EXPECT_EQ(Message(approx), "");
         }
         const std::vector<double> before = net.PointH;
         const auto adjusted = shui_calc::Adjust(net);
-        ASSERT_TRUE(adjusted.message);
-        EXPECT_EQ(*adjusted.message, c.adjustMessage);
-        EXPECT_TRUE(adjusted.block.empty());
+        ASSERT_NE(core::FaultOf(adjusted), nullptr);
+        EXPECT_EQ(Message(adjusted), c.adjustMessage);
         EXPECT_EQ(net.PointH, before);
     }
+}
+
+// Heights beyond a double: refused with the overflow message, the heights left as they were.
+TEST(ShuiAdjust, OverflowIsRefused) {
+    LevellingNetwork net = Read({{"A", "1e308"}}, {{"A", "P", "1e308", "1"}});
+    const std::vector<double> before = net.PointH;
+    // The approximate height of P, 1e308 + 1e308, overflows.
+    const auto approx = shui_calc::ApproximateHeights(net);
+    ASSERT_NE(core::FaultOf(approx), nullptr);
+    EXPECT_EQ(core::FaultOf(approx)->kind, Fault::Kind::NotFinite);
+    EXPECT_EQ(Message(approx), "数据过大，无法计算，请检查输入");
+    EXPECT_EQ(net.PointH, before);
+    // From P's height of 0 the misclosure itself overflows.
+    const auto adjusted = shui_calc::Adjust(net);
+    EXPECT_EQ(Message(adjusted), "数据过大，无法计算，请检查输入");
+    EXPECT_EQ(net.PointH, before);
 }
 
 // A group of points tied to no known point: the module's elimination would silently give zero
@@ -273,18 +362,24 @@ TEST(ShuiAdjust, UntiedGroupIsNamedAndNothingIsAdjusted) {
                                                              {"Q", "R", "0.5", "1"},
                                                              {"R", "S", "0.5", "1"},
                                                              {"T", "T", "0.1", "1"}});
-    ASSERT_FALSE(shui_calc::ApproximateHeights(net).message);
+    ASSERT_EQ(Message(shui_calc::ApproximateHeights(net)), "");
     EXPECT_EQ(shui_calc::UntiedPoints(net), (std::vector<std::string>{"Q", "R", "T", "S"}));
 
     // What the module's route makes of it: no message and all corrections zero, also for P.
-    std::vector<double> dense;
-    EXPECT_TRUE(shui_calc::SolveCorrections(net, Route::Dense, dense));
-    EXPECT_EQ(dense, std::vector<double>(6, 0.0));
+    EXPECT_EQ(Corrections(net, Route::Dense), std::vector<double>(6, 0.0));
+    // The sparse route meets the zero pivot of the untied group.
+    const auto sparse = shui_calc::SolveCorrections(net, Route::Sparse);
+    ASSERT_NE(core::FaultOf(sparse), nullptr);
+    EXPECT_EQ(core::FaultOf(sparse)->kind, Fault::Kind::Singular);
+    EXPECT_EQ(shui_calc::MessageOf(*core::FaultOf(sparse)), "法方程无法求解,请检查观测数据");
 
     const std::vector<double> before = net.PointH;
     const auto adjusted = shui_calc::Adjust(net);
-    ASSERT_TRUE(adjusted.message);
-    EXPECT_EQ(*adjusted.message,
+    const Fault *fault = core::FaultOf(adjusted);
+    ASSERT_NE(fault, nullptr);
+    EXPECT_EQ(fault->kind, Fault::Kind::UntiedPoints);
+    EXPECT_EQ(fault->points, (std::vector<std::string>{"Q", "R", "T", "S"}));
+    EXPECT_EQ(shui_calc::MessageOf(*fault),
               "下列未知点与已知点之间没有观测值联系,无法平差,请检查：Q，R，T，S，");
     EXPECT_EQ(net.PointH, before);
 }
@@ -294,10 +389,9 @@ TEST(ShuiAdjust, LongListOfUntiedPointsIsCut) {
     for (int i = 0; i < 30; ++i)
         obs.push_back({"U" + std::to_string(i), "U" + std::to_string(i + 1), "1", "1"});
     LevellingNetwork net = Read({{"A", "0"}}, obs);
-    const auto adjusted = shui_calc::Adjust(net);
-    ASSERT_TRUE(adjusted.message);
-    EXPECT_NE(adjusted.message->find("U19，等共31个点"), std::string::npos) << *adjusted.message;
-    EXPECT_EQ(adjusted.message->find("U20"), std::string::npos);
+    const std::string message = Message(shui_calc::Adjust(net));
+    EXPECT_NE(message.find("U19，等共31个点"), std::string::npos) << message;
+    EXPECT_EQ(message.find("U20"), std::string::npos);
 }
 
 // --- the sparse route against the module's dense route
@@ -339,7 +433,7 @@ LevellingNetwork RandomNetwork(unsigned seed, int knownCount, int unknownCount, 
     run(knownCount, knownCount);
     std::shuffle(obs.begin(), obs.end(), gen);
     LevellingNetwork net;
-    EXPECT_FALSE(shui_calc::ReadNetwork(known, obs, net).message);
+    EXPECT_EQ(Message(shui_calc::ReadNetwork(known, obs, net)), "");
     return net;
 }
 
@@ -358,10 +452,10 @@ TEST(ShuiRoutes, SparseAgreesWithTheModulesDenseRoute) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
         LevellingNetwork net = RandomNetwork(c.seed, c.known, c.unknown, c.extra);
         ASSERT_TRUE(shui_calc::UntiedPoints(net).empty());
-        ASSERT_FALSE(shui_calc::ApproximateHeights(net).message);
-        std::vector<double> dense, sparse;
-        ASSERT_TRUE(shui_calc::SolveCorrections(net, Route::Dense, dense));
-        ASSERT_TRUE(shui_calc::SolveCorrections(net, Route::Sparse, sparse));
+        ASSERT_EQ(Message(shui_calc::ApproximateHeights(net)), "");
+        const std::vector<double> dense = Corrections(net, Route::Dense);
+        const std::vector<double> sparse = Corrections(net, Route::Sparse);
+        ASSERT_EQ(dense.size(), static_cast<std::size_t>(net.UnknownCount) + 1);
         ASSERT_EQ(dense.size(), sparse.size());
         double largest = 0;
         for (std::size_t k = 1; k < dense.size(); ++k) {
@@ -372,7 +466,7 @@ TEST(ShuiRoutes, SparseAgreesWithTheModulesDenseRoute) {
         EXPECT_GT(largest, 1e-4);
         // And both routes give the same report.
         LevellingNetwork copy = net;
-        EXPECT_EQ(shui_calc::Adjust(net, Route::Sparse).block,
-                  shui_calc::Adjust(copy, Route::Dense).block);
+        EXPECT_EQ(Block(shui_calc::Adjust(net, Route::Sparse)),
+                  Block(shui_calc::Adjust(copy, Route::Dense)));
     }
 }
