@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
+#include "platform/save_target.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,11 +49,20 @@ bool WriteCells(lxw_worksheet *sheet, const std::vector<SheetCell> &cells) {
 bool IsNumberCell(const QString &text) { return CellNumber(text).has_value(); }
 
 bool WriteWorkbook(QWidget *parent, const QString &path, const std::vector<SheetCell> &cells) {
+    // Saved by the rules of a text report: through a link to its target, never over a file the
+    // user made read-only or a folder, keeping the permissions of the file it replaces.
+    const QString destination = SaveDestination(path);
+    const QString refusal = SaveRefusal(destination);
+    if (!refusal.isEmpty()) {
+        ShowMessage(parent, SaveFailureMessage(QStringLiteral("无法写入工作簿"), path, refusal));
+        return false;
+    }
+    const QFileDevice::Permissions permissions = NewFilePermissions(destination);
     // The library writes straight to a file name, so it writes to a fresh name beside the target
     // and the finished workbook then replaces the target in one step: a failed write never costs
     // the user a workbook already saved under that name.
     QTemporaryFile partial(
-        QFileInfo(path).absoluteDir().filePath(QStringLiteral(".vantrel-XXXXXX.xlsx")));
+        QFileInfo(destination).absoluteDir().filePath(QStringLiteral(".vantrel-XXXXXX.xlsx")));
     bool written = false;
     if (partial.open()) {
         partial.close();
@@ -61,23 +71,21 @@ bool WriteWorkbook(QWidget *parent, const QString &path, const std::vector<Sheet
             lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
             if (sheet && WriteCells(sheet, cells)) {
                 // Closing writes the file and frees the workbook whether or not it succeeds.
-                written =
-                    workbook_close(workbook) == LXW_NO_ERROR &&
-                    std::rename(partialName.constData(), QFile::encodeName(path).constData()) == 0;
+                // The permissions go on before the rename, so the finished file is never
+                // readable by more people than the one it replaces.
+                written = workbook_close(workbook) == LXW_NO_ERROR &&
+                          QFile::setPermissions(partial.fileName(), permissions) &&
+                          std::rename(partialName.constData(),
+                                      QFile::encodeName(destination).constData()) == 0;
             } else {
                 // Frees the workbook without writing anything.
                 lxw_workbook_free(workbook);
             }
         }
     }
-    if (written) {
-        // The reserved name was private to the user; the workbook reads like any saved file.
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    } else {
-        ShowMessage(parent,
-                    QStringLiteral("无法写入工作簿：\n%1").arg(QDir::toNativeSeparators(path)));
-    }
+    if (!written)
+        ShowMessage(parent, SaveFailureMessage(QStringLiteral("无法写入工作簿"), path,
+                                               SaveFailureReason(destination)));
     return written;
 }
 

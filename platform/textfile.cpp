@@ -3,6 +3,7 @@
 #include "platform/textfile.h"
 
 #include "platform/messages.h"
+#include "platform/save_target.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,11 @@
 #include <QStringDecoder>
 
 #include <unicode/ucnv.h>
+#include <unicode/ucsdet.h>
 
+#include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 
 namespace platform {
@@ -48,6 +53,94 @@ std::optional<QString> DecodeGb18030(QByteArrayView bytes) {
     return text;
 }
 
+// True when GB18030 reads every byte as part of a character: no stray lead or trail byte, no
+// sequence cut off at the end.
+bool ReadsAsGb18030(QByteArrayView bytes) {
+    Converter converter = OpenGb18030();
+    if (!converter)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                        &status);
+    if (U_FAILURE(status))
+        return false;
+    UChar buffer[4096];
+    const char *source = bytes.data();
+    const char *const end = bytes.data() + bytes.size();
+    // The output is thrown away; the converter only has to walk the whole input.
+    do {
+        status = U_ZERO_ERROR;
+        UChar *target = buffer;
+        ucnv_toUnicode(converter.get(), &target, buffer + std::size(buffer), &source, end, nullptr,
+                       true, &status);
+    } while (status == U_BUFFER_OVERFLOW_ERROR);
+    return U_SUCCESS(status);
+}
+
+// The confidence (0 ... 100) that ICU's charset detector gives `charset` for the bytes, 0 if
+// it does not name it.
+int DetectorConfidence(QByteArrayView bytes, const char *charset) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> detector(ucsdet_open(&status),
+                                                                        &ucsdet_close);
+    if (U_FAILURE(status))
+        return 0;
+    ucsdet_setText(detector.get(), bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    int32_t count = 0;
+    const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
+    if (U_FAILURE(status))
+        return 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const char *name = ucsdet_getName(matches[i], &status);
+        if (U_SUCCESS(status) && name != nullptr && std::strcmp(name, charset) == 0)
+            return ucsdet_getConfidence(matches[i], &status);
+    }
+    return 0;
+}
+
+// Characters of three UTF-8 bytes that a Chinese text file holds: punctuation and symbols
+// (①, ℃, →), CJK punctuation, kana, the unified ideographs, compatibility and full-width
+// forms. Private-use code points, the rare ideographs of the extensions and four-byte code
+// points are not among them: a code page 936 text misread as UTF-8 reaches those far more
+// often than a survey file holds one.
+bool IsChineseTextCharacter(char32_t c) {
+    return (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x33FF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Whether bytes that are valid UTF-8 (decoded as `text`) are UTF-8 and not code page 936.
+// The program's own files are code page 936, and about one GB2312 character in seven (站, 桩,
+// 迿 among them) is on its own a valid two-byte UTF-8 sequence, so valid UTF-8 alone is no
+// evidence. It is when GB18030 cannot read the bytes; or when the UTF-8 reading holds Chinese
+// text characters of three bytes or more and nothing else of that length (a code page 936 text
+// misread as UTF-8 gives mostly Greek, Armenian or Hebrew letters, and where it gives longer
+// sequences, mostly private-use or unassigned code points), and ICU's detector, which weighs
+// how common the characters of each reading are, rates UTF-8 above GB18030. Plain ASCII reads
+// the same either way.
+bool LooksLikeUtf8(QByteArrayView bytes, const QString &text) {
+    bool ascii = true;
+    bool chinese = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80)
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
+        ascii = false;
+        if (c < 0x800)
+            continue;
+        if (!IsChineseTextCharacter(c))
+            return !ReadsAsGb18030(bytes);
+        chinese = true;
+    }
+    if (ascii || !ReadsAsGb18030(bytes))
+        return true;
+    return chinese && DetectorConfidence(bytes, "UTF-8") > DetectorConfidence(bytes, "GB18030");
+}
+
 } // namespace
 
 std::optional<QByteArray> EncodeCp936(QStringView text) {
@@ -74,9 +167,9 @@ std::optional<QString> DecodeText(QByteArrayView bytes) {
         return QString::fromUtf8(bytes.sliced(3));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return DecodeGb18030(bytes);
+    if (utf8.hasError() || !LooksLikeUtf8(bytes, text))
+        return DecodeGb18030(bytes);
+    return text;
 }
 
 QString FileLayout(QStringView text) {
@@ -99,6 +192,10 @@ bool WriteTextFile(const QString &path, QStringView text) {
     const std::optional<QByteArray> bytes = EncodeCp936(FileLayout(text));
     if (!bytes)
         return false;
+    // QSaveFile writes through a link to its target and keeps the replaced file's permissions;
+    // a file the user made read-only it would replace all the same when run as the superuser.
+    if (!SaveRefusal(SaveDestination(path)).isEmpty())
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -112,13 +209,34 @@ bool WriteTextFile(const QString &path, QStringView text) {
 bool SaveText(QWidget *parent, const QString &path, QStringView text) {
     if (WriteTextFile(path, text))
         return true;
-    ShowMessage(parent, QStringLiteral("无法保存文件：\n%1").arg(QDir::toNativeSeparators(path)));
+    ShowMessage(parent, SaveFailureMessage(QStringLiteral("无法保存文件"), path,
+                                           SaveFailureReason(SaveDestination(path))));
     return false;
 }
 
 bool TextReader::Open(QWidget *parent, const QString &path) {
     text_.clear();
     pos_ = 0;
+    const QString shown = QDir::toNativeSeparators(path);
+    // Only a regular file can be read to its end: a FIFO would block the window for ever and a
+    // device such as /dev/zero would fill memory. A link to a regular file is followed.
+    std::error_code error;
+    const std::filesystem::path native(QFile::encodeName(path).toStdString());
+    const auto status = std::filesystem::status(native, error);
+    if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        ShowMessage(parent, std::filesystem::is_directory(status)
+                                ? QStringLiteral("无法打开文件（是文件夹）：\n%1").arg(shown)
+                                : QStringLiteral("无法打开文件（不是普通文件）：\n%1").arg(shown));
+        return false;
+    }
+    if (!error && std::filesystem::is_regular_file(status)) {
+        const auto size = std::filesystem::file_size(native, error);
+        if (!error && size > kMaxFileBytes) {
+            ShowMessage(parent,
+                        QStringLiteral("文件过大（超过 1 GB），不是测量数据文件：\n%1").arg(shown));
+            return false;
+        }
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ShowMessage(parent,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
 
 class QWidget;
@@ -18,11 +19,13 @@ namespace platform {
 // beyond it, so nothing turns into '?'. Nothing only if the converter cannot be opened.
 std::optional<QByteArray> EncodeCp936(QStringView text);
 
-// The bytes of a text file as text. Files that start with the UTF-8 byte-order mark, or are
-// valid UTF-8 throughout, are UTF-8 (users bring files from other tools; a code page 936 text
-// with Chinese in it is practically never valid UTF-8); everything else is code page 936 read
-// as GB18030, with U+FFFD for bytes that form no character. The mark is dropped. Nothing only
-// if the converter cannot be opened.
+// The bytes of a text file as text. The program's own format, code page 936 (read as GB18030,
+// with U+FFFD for bytes that form no character), is preferred; a file is UTF-8 only on strong
+// evidence: a byte-order mark (dropped), or valid UTF-8 that GB18030 cannot read, or valid
+// UTF-8 whose reading is Chinese text and which ICU's charset detector rates as UTF-8 over
+// GB18030. Valid UTF-8 alone is not enough: many GB2312 characters (站, 桩) are valid UTF-8
+// byte pairs. Plain ASCII reads the same either way. Nothing only if the converter cannot be
+// opened.
 std::optional<QString> DecodeText(QByteArrayView bytes);
 
 // Text laid out as a file of the program holds it: every LF not already after a CR becomes
@@ -41,8 +44,12 @@ bool SaveText(QWidget *parent, const QString &path, QStringView text);
 // what is returned. Reading past the end returns "" rather than failing.
 class TextReader {
 public:
+    // No survey data file comes near this size; a larger one is refused before it is read.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 30;
+
     // Reads the whole file; the file is closed again before this returns. A file that cannot be
-    // opened or read is told to the user over `parent`, and the reader is left empty (AtEnd).
+    // opened or read, a folder, anything but a regular file (a FIFO, a device) and a file over
+    // kMaxFileBytes are told to the user over `parent`, and the reader is left empty (AtEnd).
     bool Open(QWidget *parent, const QString &path);
 
     // Nothing left to read.

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using platform::TextReader;
 
 class TextFileTest : public QObject {
@@ -29,6 +31,7 @@ private slots:
 
     void decodeText_data();
     void decodeText();
+    void everyGb2312NameReadsBack();
     void readField_data();
     void readField();
     void skipBlankLines_data();
@@ -38,6 +41,8 @@ private slots:
     void linesThenFields();
     void readPastEnd();
     void openMissingFile();
+    void openOnlyRegularFiles_data();
+    void openOnlyRegularFiles();
 
 private:
     QString NewFile(const QByteArray &bytes);
@@ -168,6 +173,24 @@ void TextFileTest::decodeText_data() {
     QTest::newRow("bad 936 byte becomes U+FFFD")
         << QByteArray("\xB8\xDF\xFF,1") << QStringLiteral("高\uFFFD,1");
     QTest::newRow("empty") << QByteArray() << QString();
+    // Code page 936 names whose bytes happen to be valid UTF-8 (站 is D5 BE, U+057E in UTF-8;
+    // 桩 is D7 AE; 迿 is DE 99): the program's own files must not turn them into Armenian or
+    // Thaana letters.
+    QTest::newRow("936 names that are valid UTF-8") << QByteArray("\xD5\xBE"
+                                                                  "1,\xD5\xBE"
+                                                                  "2,\xD7\xAE"
+                                                                  "3,1,2\r\n")
+                                                    << QStringLiteral("站1,站2,桩3,1,2\r\n");
+    QTest::newRow("936 character DE 99")
+        << QByteArray("\xDE\x99,1\r\n") << QStringLiteral("迿,1\r\n");
+    // UTF-8 Chinese that GB18030 could also read (E4 B8 AD E6 96 87 pairs up into three valid
+    // two-byte characters): the UTF-8 reading is Chinese, the other one rare characters.
+    QTest::newRow("UTF-8 that also reads as 936")
+        << QByteArray("\xE4\xB8\xAD\xE6\x96\x87,1,2\n") << QStringLiteral("中文,1,2\n");
+    QTest::newRow("UTF-8 names") << QByteArray("\xE7\xAB\x99"
+                                               "1,\xE6\xA1\xA9"
+                                               "3,1,2\n")
+                                 << QStringLiteral("站1,桩3,1,2\n");
 }
 
 void TextFileTest::decodeText() {
@@ -180,6 +203,29 @@ void TextFileTest::decodeText() {
     QVERIFY(reader.Open(nullptr, NewFile(bytes)));
     QCOMPARE(reader.ReadLine(), text.section(u'\n', 0, 0).remove(u'\r'));
     QVERIFY(reader.AtEnd());
+}
+
+// Every GB2312 character, as the only character of a point name in a line the program writes,
+// reads back as itself.
+void TextFileTest::everyGb2312NameReadsBack() {
+    int checked = 0;
+    for (int row = 0xA1; row <= 0xF7; ++row) {
+        for (int cell = 0xA1; cell <= 0xFE; ++cell) {
+            const char pair[] = {static_cast<char>(row), static_cast<char>(cell)};
+            const std::optional<QString> name = platform::DecodeText(QByteArrayView(pair, 2));
+            QVERIFY(name);
+            if (name->size() != 1 || name->at(0) == QChar::ReplacementCharacter)
+                continue; // an empty cell of the code table
+            const QString line = *name + QStringLiteral("1,100.000,200.000\r\n");
+            const std::optional<QByteArray> bytes = platform::EncodeCp936(line);
+            QVERIFY(bytes);
+            QCOMPARE(bytes->left(2), QByteArray(pair, 2));
+            QCOMPARE(platform::DecodeText(*bytes), std::optional<QString>(line));
+            ++checked;
+        }
+    }
+    // GB2312 has 7,445 characters: 6,763 ideographs and 682 symbols.
+    QVERIFY(checked >= 7445);
 }
 
 void TextFileTest::readField_data() {
@@ -304,6 +350,29 @@ void TextFileTest::readPastEnd() {
     QCOMPARE(reader.ReadField(), QString());
     QCOMPARE(reader.ReadLine(), QString());
     QVERIFY(reader.AtEnd());
+}
+
+// A FIFO chosen in the open dialog used to block the window for ever, /dev/zero to fill memory:
+// anything but a regular file is refused at once with a message saying what it is.
+void TextFileTest::openOnlyRegularFiles_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    const QString fifo = dir_.filePath(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QTest::newRow("FIFO") << fifo << QStringLiteral("无法打开文件（不是普通文件）：\n") + fifo;
+    QTest::newRow("device") << QStringLiteral("/dev/zero")
+                            << QStringLiteral("无法打开文件（不是普通文件）：\n/dev/zero");
+    QTest::newRow("folder") << dir_.path()
+                            << QStringLiteral("无法打开文件（是文件夹）：\n") + dir_.path();
+}
+
+void TextFileTest::openOnlyRegularFiles() {
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    TextReader reader;
+    QVERIFY(!reader.Open(nullptr, path));
+    QVERIFY(reader.AtEnd());
+    QCOMPARE(platform::TakeMessages(), QStringList{message});
 }
 
 void TextFileTest::openMissingFile() {
