@@ -1,13 +1,12 @@
 // dgc: height transfer down a shaft with a suspended steel tape.
 #include "shaft/dgc.h"
 
-#include "core/messages.h"
+#include "platform/bridge.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
-#include "platform/messages.h"
+#include "platform/grid_entry_table.h"
 #include "platform/textfile.h"
 #include "shaft/dgc_calc.h"
-#include "shaft/grid_entry_table.h"
 #include "ui_dgc.h"
 
 #include <QPainter>
@@ -20,13 +19,6 @@ const QStringList kCaptions = {QStringLiteral("  a    "),  QStringLiteral("c1   
                                QStringLiteral("c2    "),   QStringLiteral("b     "),
                                QStringLiteral("c1-c2 "),   QStringLiteral("尺长改正"),
                                QStringLiteral("温度改正"), QStringLiteral("高差")};
-const QString kFilter = QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
-const QString kZeroLength = QStringLiteral("整尺长度不能为0，请检查钢尺属性");
-const QString kNotFinite = QString::fromUtf8(core::kNotFiniteMessage);
-
-std::string CellText(const platform::Grid &grid, int row, int col) {
-    return grid.TextMatrix(row, col).toStdString();
-}
 
 // The two levels, the staffs on the points a and b and the tape hanging down the shaft, for
 // the surveyor to see which reading goes where.
@@ -75,7 +67,7 @@ QPixmap Sketch(const QFont &font) {
 dgc::dgc(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dgc>()) {
     ui->setupUi(this);
     ui->Txt->hide();
-    table_ = new GridEntryTable(ui->MSFlexGrid1, ui->Text1, this);
+    table_ = new platform::GridEntryTable(ui->MSFlexGrid1, ui->Text1, this);
     table_->Setup(kRows, kCaptions);
 
     // Every row and column in view: six rows need no scroll bar.
@@ -96,26 +88,25 @@ dgc::dgc(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dgc>()) {
 dgc::~dgc() = default;
 
 void dgc::Command1_Click() {
+    using platform::BoxText;
+    using platform::CellText;
     platform::Grid *grid = ui->MSFlexGrid1;
     std::vector<dgc_calc::Readings> rows;
     for (int i = 1; i < grid->Rows(); ++i)
-        rows.push_back({CellText(*grid, i, 1), CellText(*grid, i, 2), CellText(*grid, i, 3),
-                        CellText(*grid, i, 4)});
-    const dgc_calc::Computation result =
-        dgc_calc::Compute(ui->Text3->text().toStdString(), ui->Text4->text().toStdString(),
-                          ui->Text6->text().toStdString(), ui->Text5->text().toStdString(), rows);
-    if (result.status == dgc_calc::Status::ZeroTapeLength) {
-        platform::ShowMessage(this, kZeroLength);
+        rows.push_back({CellText(grid, i, 1), CellText(grid, i, 2), CellText(grid, i, 3),
+                        CellText(grid, i, 4)});
+    const std::string L = BoxText(ui->Text3), dl = BoxText(ui->Text4);
+    const std::string k = BoxText(ui->Text6), t = BoxText(ui->Text5);
+    const auto outcome = dgc_calc::Compute({.L = L, .dl = dl, .k = k, .t = t}, rows);
+    const dgc_calc::Table *table = platform::ResultOrShowFault(this, outcome);
+    if (!table)
         return;
-    }
-    if (result.status == dgc_calc::Status::NotFinite) {
-        platform::ShowMessage(this, kNotFinite);
-        return;
-    }
     int row = 1;
-    for (const dgc_calc::Results &results : result.rows) {
-        for (int j = 0; j < 4; ++j)
-            grid->SetTextMatrix(row, 5 + j, QString::fromStdString(results[j]));
+    for (const dgc_calc::Results &results : *table) {
+        grid->SetTextMatrix(row, 5, platform::ToBox(results.D));
+        grid->SetTextMatrix(row, 6, platform::ToBox(results.lengthCorrection));
+        grid->SetTextMatrix(row, 7, platform::ToBox(results.temperatureCorrection));
+        grid->SetTextMatrix(row, 8, platform::ToBox(results.h));
         ++row;
     }
     // The current cell ends on the b reading of the last row read, which is the row that
@@ -127,7 +118,7 @@ void dgc::Command1_Click() {
 void dgc::Command2_Click() {
     const QString text = table_->TableText(QStringLiteral("     "), QStringLiteral("     "));
     ui->Txt->setPlainText(text);
-    const QString path = platform::ShowSaveDialog(this, kFilter);
+    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
     if (path.isEmpty())
         return;
     platform::SaveText(this, path, text);

@@ -10,7 +10,9 @@
 namespace Ui {
 class dgc;
 }
+namespace platform {
 class GridEntryTable;
+}
 
 class dgc : public QWidget {
     Q_OBJECT
@@ -24,5 +26,5 @@ private:
     void Command3_Click(); // close
 
     std::unique_ptr<Ui::dgc> ui;
-    GridEntryTable *table_;
+    platform::GridEntryTable *table_;
 };

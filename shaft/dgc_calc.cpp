@@ -2,8 +2,11 @@
 // window.
 #include "shaft/dgc_calc.h"
 
+#include "core/finite.h"
+#include "core/messages.h"
 #include "core/numbers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -33,42 +36,49 @@ float Rounded(float v) {
 
 } // namespace
 
+std::string_view MessageOf(Fault fault) {
+    switch (fault) {
+    case Fault::ZeroTapeLength:
+        return "整尺长度不能为0，请检查钢尺属性";
+    case Fault::NotFinite:
+        return core::kNotFiniteMessage;
+    }
+    return "";
+}
+
 std::string SingleText(float v) {
     if (!std::isfinite(v))
         return core::SignedNumberText(v);
     return core::SignedNumberText(Written(v));
 }
 
-Computation Compute(std::string_view L, std::string_view dl, std::string_view k, std::string_view t,
-                    const std::vector<Readings> &rows) {
-    const double length = core::ParseNumber(L);
-    const float correction = Single(dl);
-    const float expansion = Single(k);
-    const float temperature = Single(t);
-    Computation result;
-    if (length == 0) {
-        result.status = Status::ZeroTapeLength;
-        return result;
-    }
+Outcome<Table> Compute(const TapeTexts &tape, const std::vector<Readings> &rows) {
+    const double length = core::ParseNumber(tape.L);
+    const float correction = Single(tape.dl);
+    const float expansion = Single(tape.k);
+    const float temperature = Single(tape.t);
+    if (length == 0)
+        return Fault::ZeroTapeLength;
+    Table table;
     for (const Readings &readings : rows) {
-        if (readings[3].empty())
+        if (readings.b.empty())
             break;
         std::array<float, 9> W{}; // W[1..8], the columns of the table
-        for (int j = 1; j <= 4; ++j)
-            W[j] = Single(readings[j - 1]);
+        W[1] = Single(readings.a);
+        W[2] = Single(readings.c1);
+        W[3] = Single(readings.c2);
+        W[4] = Single(readings.b);
         W[5] = Rounded(static_cast<float>(static_cast<double>(W[2]) - W[3]));
         W[6] = Rounded(static_cast<float>((W[5] / length) * correction));
         W[7] = Rounded(
             static_cast<float>(static_cast<double>(expansion) * (temperature - 20.0) * W[5]));
         W[8] = Rounded(static_cast<float>((static_cast<double>(W[1]) - W[4]) -
                                           (static_cast<double>(W[5]) + W[6] + W[7])));
-        for (float w : W)
-            if (!std::isfinite(w))
-                return Computation{Status::NotFinite, {}};
-        result.rows.push_back(
-            {SingleText(W[5]), SingleText(W[6]), SingleText(W[7]), SingleText(W[8])});
+        if (!core::AllFinite(W))
+            return Fault::NotFinite;
+        table.push_back({SingleText(W[5]), SingleText(W[6]), SingleText(W[7]), SingleText(W[8])});
     }
-    return result;
+    return table;
 }
 
 } // namespace dgc_calc

@@ -1,20 +1,14 @@
 // nxsj: the two connection triangles of a shaft orientation survey.
 #include "shaft/nxsj.h"
 
+#include "platform/bridge.h"
 #include "platform/launch.h"
-#include "platform/messages.h"
 #include "ui_nxsj.h"
 
 #include <QPainter>
 #include <QPixmap>
 
 namespace {
-
-const QString kIncomplete = QStringLiteral("输入的数据不完整,请检查");
-const QString kDegenerate =
-    QStringLiteral("输入的边长和角度构不成三角形（钢丝间距离为0或正弦值超出范围），请检查");
-
-std::string BoxText(const QLineEdit *box) { return box->text().toStdString(); }
 
 // The plan sketch of the two triangles: the connection points see both wires from either side
 // of the shaft, ω being the angle from the known direction to the first wire.
@@ -65,32 +59,30 @@ nxsj::nxsj(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::nxsj>()) 
 nxsj::~nxsj() = default;
 
 nxsj_calc::Inputs nxsj::InputTexts() const {
+    using platform::BoxText;
     return nxsj_calc::Inputs{BoxText(ui->Text1), BoxText(ui->Text2), BoxText(ui->Text3),
                              BoxText(ui->Text7), BoxText(ui->Text4), BoxText(ui->Text5),
                              BoxText(ui->Text6), BoxText(ui->Text8)};
 }
 
 void nxsj::Command1_Click() {
-    const auto result = nxsj_calc::Solve(InputTexts());
-    if (const auto *error = std::get_if<nxsj_calc::SolveError>(&result)) {
-        platform::ShowMessage(this, *error == nxsj_calc::SolveError::Incomplete ? kIncomplete
-                                                                                : kDegenerate);
+    const auto outcome = nxsj_calc::Solve(InputTexts());
+    const nxsj_calc::Solution *solution = platform::ResultOrShowFault(this, outcome);
+    if (!solution)
         return;
-    }
-    const auto &solution = std::get<nxsj_calc::Solution>(result);
     for (std::size_t i = 0; i < Text9.size(); ++i)
-        Text9[i]->setText(QString::fromStdString(solution.Text9[i]));
-    state_ = solution.state;
+        Text9[i]->setText(platform::ToBox(solution->Text9[i]));
+    state_ = solution->state;
 }
 
 void nxsj::Command2_Click() {
     nxsj_calc::ReportTexts texts{InputTexts(), {}, state_};
     for (std::size_t i = 0; i < Text9.size(); ++i)
-        texts.Text9[i] = BoxText(Text9[i]);
+        texts.Text9[i] = platform::BoxText(Text9[i]);
     // The editor's file gets one line end after the text, which closes the last line.
     QStringList lines;
     for (const std::string &line : nxsj_calc::ReportLines(texts))
-        lines << QString::fromStdString(line);
+        lines << platform::ToBox(line);
     platform::OpenInEditor(this, lines.join(QStringLiteral("\r\n")));
 }
 

@@ -2,10 +2,10 @@
 #include "shaft/nxsj_calc.h"
 
 #include "core/angles.h"
+#include "core/finite.h"
 #include "core/numbers.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <optional>
 
 namespace nxsj_calc {
@@ -19,13 +19,6 @@ struct Corrected {
     double e;           // a third of measured minus computed wire distance
     double w;           // angle misclosure, radians
 };
-
-bool Finite(std::initializer_list<double> values) {
-    for (const double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
 
 std::optional<Corrected> SolveTriangle(std::string_view alphaText, std::string_view bText,
                                        std::string_view cText, std::string_view mText) {
@@ -53,8 +46,8 @@ std::optional<Corrected> SolveTriangle(std::string_view alphaText, std::string_v
     beta = beta + w / 2;
     const double gamma = (kPi - gamma0) + w / 2;
     const Corrected solved{a, b, c, core::RadToPacked(beta), core::RadToPacked(gamma), a0, e, w};
-    if (!Finite({solved.a, solved.b, solved.c, solved.betaPacked, solved.gammaPacked, solved.a0,
-                 solved.e, solved.w}))
+    if (!core::AllFinite({solved.a, solved.b, solved.c, solved.betaPacked, solved.gammaPacked,
+                          solved.a0, solved.e, solved.w}))
         return std::nullopt;
     return solved;
 }
@@ -71,16 +64,26 @@ std::string Misclosure(double w) { return core::SignedNumberText((w * 180) / kPi
 
 } // namespace
 
-std::variant<Solution, SolveError> Solve(const Inputs &in) {
+std::string_view MessageOf(Fault fault) {
+    switch (fault) {
+    case Fault::Incomplete:
+        return "输入的数据不完整,请检查";
+    case Fault::Degenerate:
+        return "输入的边长和角度构不成三角形（钢丝间距离为0或正弦值超出范围），请检查";
+    }
+    return "";
+}
+
+Outcome<Solution> Solve(const Inputs &in) {
     for (const std::string *box :
          {&in.Text1, &in.Text2, &in.Text3, &in.Text4, &in.Text5, &in.Text6, &in.Text7, &in.Text8})
         if (box->empty())
-            return SolveError::Incomplete;
+            return Fault::Incomplete;
 
     const auto up = SolveTriangle(in.Text1, in.Text2, in.Text3, in.Text7);
     const auto down = SolveTriangle(in.Text4, in.Text5, in.Text6, in.Text8);
     if (!up || !down)
-        return SolveError::Degenerate;
+        return Fault::Degenerate;
 
     Solution s;
     s.Text9 = {Mask(up->a),

@@ -3,10 +3,11 @@
 // texts of the boxes in, texts for the boxes out; no Qt.
 #pragma once
 
+#include "core/outcome.h"
+
 #include <array>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace nxsj_calc {
@@ -47,13 +48,19 @@ struct Solution {
     State state;
 };
 
-enum class SolveError {
+// Why the triangles were not solved; nothing then changes in the window.
+enum class Fault {
     Incomplete, // one of the eight boxes is empty
     Degenerate, // no triangle fits the measurements (zero wire distance, sine above 1, overflow)
 };
 
-// Both triangles solved, or why not. On an error nothing is to change in the window.
-std::variant<Solution, SolveError> Solve(const Inputs &in);
+// The text the window shows for a fault (UTF-8).
+std::string_view MessageOf(Fault fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
+
+// Both triangles solved, or why not.
+Outcome<Solution> Solve(const Inputs &in);
 
 // The texts a report is made of: the current texts of the input and result boxes and the state
 // of the last solve.

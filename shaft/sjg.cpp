@@ -1,12 +1,11 @@
 // sjg: trigonometric heighting.
 #include "shaft/sjg.h"
 
-#include "core/messages.h"
+#include "platform/bridge.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
-#include "platform/messages.h"
+#include "platform/grid_entry_table.h"
 #include "platform/textfile.h"
-#include "shaft/grid_entry_table.h"
 #include "shaft/sjg_calc.h"
 #include "ui_sjg.h"
 
@@ -21,8 +20,6 @@ const QStringList kCaptions = {QStringLiteral("测段"),     QStringLiteral("后
                                QStringLiteral("后斜距"),   QStringLiteral("后竖直角"),
                                QStringLiteral("前目标高"), QStringLiteral("前斜距"),
                                QStringLiteral("前竖直角"), QStringLiteral("高差")};
-const QString kFilter = QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
-const QString kNotFinite = QString::fromUtf8(core::kNotFiniteMessage);
 
 // The explanation beside the table; every line carries its trailing tabs and CR LF, as the
 // text has always been laid out.
@@ -34,10 +31,6 @@ const QString kExplanation =
                    "(1-K)/2R 由地球曲率及大气折光引起的球气差系数\t\t\t\r\n"
                    "k  大气垂直折光系数（一般取0.13)\t\t\t\r\n"
                    "R  地球曲率半径6371000\t\t\t\r\n");
-
-std::string CellText(const platform::Grid &grid, int row, int col) {
-    return grid.TextMatrix(row, col).toStdString();
-}
 
 // The instrument between the back target A and the forward target B, with the slope
 // distances and vertical angles of the formula.
@@ -78,7 +71,7 @@ sjg::sjg(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::sjg>()) {
     ui->setupUi(this);
     ui->Txt->hide();
     ui->Label1->setText(kExplanation);
-    table_ = new GridEntryTable(ui->MSFlexGrid1, ui->Text1, this);
+    table_ = new platform::GridEntryTable(ui->MSFlexGrid1, ui->Text1, this);
     table_->Setup(kRows, kCaptions);
 
     // All eight columns in view; the hundred rows scroll.
@@ -100,22 +93,20 @@ sjg::sjg(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::sjg>()) {
 sjg::~sjg() = default;
 
 void sjg::Command1_Click() {
+    using platform::CellText;
     platform::Grid *grid = ui->MSFlexGrid1;
     std::vector<sjg_calc::Readings> rows;
-    for (int i = 1; i < grid->Rows(); ++i) {
-        sjg_calc::Readings readings;
-        for (int j = 1; j <= 7; ++j)
-            readings[j - 1] = CellText(*grid, i, j);
-        rows.push_back(readings);
-    }
-    const sjg_calc::Computation result = sjg_calc::Compute(rows);
-    if (result.status == sjg_calc::Status::NotFinite) {
-        platform::ShowMessage(this, kNotFinite);
+    for (int i = 1; i < grid->Rows(); ++i)
+        rows.push_back({CellText(grid, i, 1), CellText(grid, i, 2), CellText(grid, i, 3),
+                        CellText(grid, i, 4), CellText(grid, i, 5), CellText(grid, i, 6),
+                        CellText(grid, i, 7)});
+    const auto outcome = sjg_calc::Compute(rows);
+    const sjg_calc::Heights *heights = platform::ResultOrShowFault(this, outcome);
+    if (!heights)
         return;
-    }
     int row = 1;
-    for (const std::string &height : result.heights)
-        grid->SetTextMatrix(row++, 8, QString::fromStdString(height));
+    for (const std::string &height : *heights)
+        grid->SetTextMatrix(row++, 8, platform::ToBox(height));
     // The current cell ends on α2 of the last row read, the row that stopped the computation
     // when there is one.
     grid->SetCol(7);
@@ -125,7 +116,7 @@ void sjg::Command1_Click() {
 void sjg::Command2_Click() {
     const QString text = table_->TableText(QStringLiteral("  "), QStringLiteral("   "));
     ui->Txt->setPlainText(text);
-    const QString path = platform::ShowSaveDialog(this, kFilter);
+    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
     if (path.isEmpty())
         return;
     platform::SaveText(this, path, text);

@@ -11,7 +11,9 @@
 namespace Ui {
 class sjg;
 }
+namespace platform {
 class GridEntryTable;
+}
 
 class sjg : public QWidget {
     Q_OBJECT
@@ -25,5 +27,5 @@ private:
     void Command3_Click(); // close
 
     std::unique_ptr<Ui::sjg> ui;
-    GridEntryTable *table_;
+    platform::GridEntryTable *table_;
 };

@@ -2,11 +2,20 @@
 #include "shaft/sjg_calc.h"
 
 #include "core/angles.h"
+#include "core/messages.h"
 #include "core/numbers.h"
 
 #include <cmath>
 
 namespace sjg_calc {
+
+std::string_view MessageOf(Fault fault) {
+    switch (fault) {
+    case Fault::NotFinite:
+        return core::kNotFiniteMessage;
+    }
+    return "";
+}
 
 double HeightDifference(double v1, double d1, double a1, double v2, double d2, double a2) {
     const double r1 = core::DEG(a1) * kPi / 180;
@@ -20,20 +29,19 @@ double HeightDifference(double v1, double d1, double a1, double v2, double d2, d
     return core::ParseNumber(core::FormatMask(h, "0.0000"));
 }
 
-Computation Compute(const std::vector<Readings> &rows) {
-    Computation result;
-    for (const Readings &readings : rows) {
-        if (readings[6].empty())
+Outcome<Heights> Compute(const std::vector<Readings> &rows) {
+    Heights heights;
+    for (const Readings &r : rows) {
+        if (r.a2.empty())
             break;
-        std::array<double, 8> P{}; // P[1..7], the columns read
-        for (int j = 1; j <= 7; ++j)
-            P[j] = core::ParseNumber(readings[j - 1]);
-        const double h = HeightDifference(P[2], P[3], P[4], P[5], P[6], P[7]);
+        using core::ParseNumber;
+        const double h = HeightDifference(ParseNumber(r.v1), ParseNumber(r.d1), ParseNumber(r.a1),
+                                          ParseNumber(r.v2), ParseNumber(r.d2), ParseNumber(r.a2));
         if (!std::isfinite(h))
-            return Computation{Status::NotFinite, {}};
-        result.heights.push_back(core::SignedNumberText(h));
+            return Fault::NotFinite;
+        heights.push_back(core::SignedNumberText(h));
     }
-    return result;
+    return heights;
 }
 
 } // namespace sjg_calc

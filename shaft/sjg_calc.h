@@ -2,7 +2,8 @@
 // in, texts of the height differences out; no Qt.
 #pragma once
 
-#include <array>
+#include "core/outcome.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,21 +16,29 @@ inline constexpr double kPi = 3.141592654;
 inline constexpr double kK = 0.13;
 inline constexpr double kTwoR = 12742000;
 
-// One segment as typed: name, v1, d1, α1, v2, d2, α2 (target heights and slope distances in
-// metres, vertical angles packed d.mmss, positive above the horizon).
-using Readings = std::array<std::string, 7>;
+// One segment as typed. Vertical angles are packed d.mmss, positive above the horizon.
+struct Readings {
+    std::string name; // the segment's name, not read
+    std::string v1;   // target height at the back point A (m)
+    std::string d1;   // slope distance to A (m)
+    std::string a1;   // vertical angle to A
+    std::string v2;   // target height at the forward point B (m)
+    std::string d2;   // slope distance to B (m)
+    std::string a2;   // vertical angle to B; empty ends the table
+};
 
-enum class Status {
-    Ok,
+// Why nothing was computed; the table is then left as it was.
+enum class Fault {
     NotFinite, // a reading so large that a height difference is not a finite number
 };
 
-struct Computation {
-    Status status = Status::Ok;
-    // The height difference of each segment computed, from the first on, as the table shows
-    // it; empty unless status is Ok.
-    std::vector<std::string> heights;
-};
+// The text the window shows for a fault (UTF-8).
+std::string_view MessageOf(Fault fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
+
+// The height difference of each segment computed, from the first on, as the table shows it.
+using Heights = std::vector<std::string>;
 
 // hAB = (d2 sin α2 - d1 sin α1) + ((1 - K) / 2R) (d2² - d1²) - v2 + v1, rounded to four
 // decimals: the height of B above A, for an instrument set up between the back target A and
@@ -38,6 +47,6 @@ double HeightDifference(double v1, double d1, double a1, double v2, double d2, d
 
 // Segments are computed in order until the first whose α2 is the empty text; other empty or
 // non-numeric cells count as 0. Nothing is computed when any result is not finite.
-Computation Compute(const std::vector<Readings> &rows);
+Outcome<Heights> Compute(const std::vector<Readings> &rows);
 
 } // namespace sjg_calc

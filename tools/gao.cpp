@@ -1,13 +1,9 @@
 // gao: zone number.
 #include "tools/gao.h"
 
-#include "platform/messages.h"
+#include "platform/bridge.h"
 #include "tools/gao_calc.h"
 #include "ui_gao.h"
-
-namespace {
-const QString kNotANumber = QStringLiteral("经度必须是一个数，请检查输入");
-}
 
 gao::gao(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::gao>()) {
     ui->setupUi(this);
@@ -18,13 +14,12 @@ gao::gao(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::gao>()) {
 gao::~gao() = default;
 
 void gao::Command1_Click() {
-    const auto zone = gao_calc::ZoneOf(ui->Text1->text().toStdString());
-    if (!zone) {
-        platform::ShowMessage(this, kNotANumber);
+    const auto outcome = gao_calc::ZoneOf(platform::BoxText(ui->Text1));
+    const gao_calc::Zone *zone = platform::ResultOrShowFault(this, outcome);
+    if (!zone)
         return;
-    }
-    ui->Text2->setText(QString::fromStdString(zone->number));
-    ui->Text3->setText(QString::fromStdString(zone->centralMeridian));
+    ui->Text2->setText(platform::ToBox(zone->number));
+    ui->Text3->setText(platform::ToBox(zone->centralMeridian));
 }
 
 void gao::Command2_Click() { close(); }

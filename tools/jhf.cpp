@@ -1,7 +1,7 @@
 // jhf: intersection and resection.
 #include "tools/jhf.h"
 
-#include "platform/messages.h"
+#include "platform/bridge.h"
 #include "tools/jhf_calc.h"
 #include "ui_jhf.h"
 
@@ -14,44 +14,16 @@
 
 namespace {
 
-std::string BoxText(const QLineEdit *box) { return box->text().toStdString(); }
-
-QString FailureText(jhf_calc::Failure why) {
-    using jhf_calc::Failure;
-    switch (why) {
-    case Failure::AngleOutOfRange:
-        return QStringLiteral("度、分、秒须在 -32768 至 32767 之间，请检查输入");
-    case Failure::RaysDoNotMeet:
-        return QStringLiteral(
-            "角a、角b 或两角之和为 0° 或 180°，两方向线不能相交，无法交会，请检查输入");
-    case Failure::CoincidentAB:
-        return QStringLiteral("A、B 两点重合，无法交会，请检查输入");
-    case Failure::ZeroDistance:
-        return QStringLiteral("边长a 不能为 0，请检查输入");
-    case Failure::NoTriangle:
-        return QStringLiteral("边长a、边长b 与 AB 边长构不成三角形，无法交会，请检查输入");
-    case Failure::KnownPointsInLine:
-        return QStringLiteral("已知点 A、B、C 有重合或在同一直线上，无法后方交会，请检查输入");
-    case Failure::AngleOnKnownLine:
-        return QStringLiteral("角a、角b、角c 不能为 0° 或 180°，请检查输入");
-    case Failure::DangerCircle:
-        return QStringLiteral(
-            "待定点位于 A、B、C 三点的外接圆（危险圆）上，无法后方交会，请另选已知点");
-    case Failure::NotFinite:
-    case Failure::None:
-        break;
-    }
-    return QStringLiteral("数据超出可计算的范围，无法计算，请检查输入");
-}
+using platform::BoxText;
 
 // Writes P into the result boxes, or says why there is none and leaves them as they were.
-void Show(QWidget *window, const jhf_calc::Result &r, QLineEdit *Xp, QLineEdit *Yp) {
-    if (r.failure != jhf_calc::Failure::None) {
-        platform::ShowMessage(window, FailureText(r.failure));
+void Show(QWidget *window, const jhf_calc::Outcome<jhf_calc::Result> &outcome, QLineEdit *Xp,
+          QLineEdit *Yp) {
+    const jhf_calc::Result *r = platform::ResultOrShowFault(window, outcome);
+    if (!r)
         return;
-    }
-    Xp->setText(QString::fromStdString(r.Xp));
-    Yp->setText(QString::fromStdString(r.Yp));
+    Xp->setText(platform::ToBox(r->Xp));
+    Yp->setText(platform::ToBox(r->Yp));
 }
 
 void Clear(std::initializer_list<QLineEdit *> boxes, QLineEdit *first) {

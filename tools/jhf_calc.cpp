@@ -2,6 +2,7 @@
 #include "tools/jhf_calc.h"
 
 #include "core/angles.h"
+#include "core/finite.h"
 #include "core/numbers.h"
 
 #include <cmath>
@@ -48,12 +49,10 @@ Point ReadPoint(const PointBoxes &boxes) {
     return {core::ParseNumber(boxes.X), core::ParseNumber(boxes.Y)};
 }
 
-Result Fail(Failure why) { return Result{why, {}, {}}; }
-
-Result Done(double Xp, double Yp) {
-    if (!std::isfinite(Xp) || !std::isfinite(Yp))
-        return Fail(Failure::NotFinite);
-    return Result{Failure::None, core::FormatMask(Xp, kMask), core::FormatMask(Yp, kMask)};
+Outcome<Result> Done(double Xp, double Yp) {
+    if (!core::AllFinite({Xp, Yp}))
+        return Fault::NotFinite;
+    return Result{core::FormatMask(Xp, kMask), core::FormatMask(Yp, kMask)};
 }
 
 double SquaredDistance(Point p, Point q) {
@@ -64,18 +63,43 @@ double SquaredDistance(Point p, Point q) {
 
 } // namespace
 
-Result Forward(PointBoxes A, PointBoxes B, AngleBoxes a, AngleBoxes b) {
+std::string_view MessageOf(Fault fault) {
+    switch (fault) {
+    case Fault::AngleOutOfRange:
+        return "度、分、秒须在 -32768 至 32767 之间，请检查输入";
+    case Fault::RaysDoNotMeet:
+        return "角a、角b 或两角之和为 0° 或 180°，两方向线不能相交，无法交会，请检查输入";
+    case Fault::CoincidentAB:
+        return "A、B 两点重合，无法交会，请检查输入";
+    case Fault::ZeroDistance:
+        return "边长a 不能为 0，请检查输入";
+    case Fault::NoTriangle:
+        return "边长a、边长b 与 AB 边长构不成三角形，无法交会，请检查输入";
+    case Fault::KnownPointsInLine:
+        return "已知点 A、B、C 有重合或在同一直线上，无法后方交会，请检查输入";
+    case Fault::AngleOnKnownLine:
+        return "角a、角b、角c 不能为 0° 或 180°，请检查输入";
+    case Fault::DangerCircle:
+        return "待定点位于 A、B、C 三点的外接圆（危险圆）上，无法后方交会，请另选已知点";
+    case Fault::NotFinite:
+        // This window has always said it in its own words, not the other windows' overflow text.
+        return "数据超出可计算的范围，无法计算，请检查输入";
+    }
+    return "";
+}
+
+Outcome<Result> Forward(PointBoxes A, PointBoxes B, AngleBoxes a, AngleBoxes b) {
     const Point pa = ReadPoint(A);
     const Point pb = ReadPoint(B);
     const auto angleA = ReadAngle(a);
     const auto angleB = ReadAngle(b);
     if (!angleA || !angleB)
-        return Fail(Failure::AngleOutOfRange);
+        return Fault::AngleOutOfRange;
     // At a multiple of 180° a ray runs along AB; when the two angles add up to one, the rays
     // are parallel (cot a + cot b = 0). Either way there is no P.
     if (OnHalfTurn(angleA->seconds) || OnHalfTurn(angleB->seconds) ||
         OnHalfTurn(angleA->seconds + angleB->seconds))
-        return Fail(Failure::RaysDoNotMeet);
+        return Fault::RaysDoNotMeet;
     const double cota = 1 / std::tan(angleA->radians);
     const double cotb = 1 / std::tan(angleB->radians);
     const double Xp = ((pa.X * cotb + pb.X * cota) + (pb.Y - pa.Y)) / (cota + cotb);
@@ -83,29 +107,30 @@ Result Forward(PointBoxes A, PointBoxes B, AngleBoxes a, AngleBoxes b) {
     return Done(Xp, Yp);
 }
 
-Result DistanceIntersection(PointBoxes A, PointBoxes B, std::string_view a, std::string_view b) {
+Outcome<Result> DistanceIntersection(PointBoxes A, PointBoxes B, std::string_view a,
+                                     std::string_view b) {
     const Point pa = ReadPoint(A);
     const Point pb = ReadPoint(B);
     const double sa = core::ParseNumber(a);
     const double sb = core::ParseNumber(b);
     const double D = std::sqrt((pa.X - pb.X) * (pa.X - pb.X) + (pa.Y - pb.Y) * (pa.Y - pb.Y));
     if (D == 0)
-        return Fail(Failure::CoincidentAB);
+        return Fault::CoincidentAB;
     if (sa == 0)
-        return Fail(Failure::ZeroDistance);
+        return Fault::ZeroDistance;
     const double cosA = (D * D + sa * sa - sb * sb) / (2 * D * sa);
     if (!std::isfinite(cosA))
-        return Fail(Failure::NotFinite);
+        return Fault::NotFinite;
     if (cosA < -1 || cosA > 1)
-        return Fail(Failure::NoTriangle);
+        return Fault::NoTriangle;
     const double t = core::DirectAB(pa.X, pa.Y, pb.X, pb.Y, kPi) - core::ArcCos(cosA);
     const double Xp = pa.X + sa * std::cos(t);
     const double Yp = pa.Y + sa * std::sin(t);
     return Done(Xp, Yp);
 }
 
-Result Resection(PointBoxes A, PointBoxes B, PointBoxes C, AngleBoxes a, AngleBoxes b,
-                 AngleBoxes c) {
+Outcome<Result> Resection(PointBoxes A, PointBoxes B, PointBoxes C, AngleBoxes a, AngleBoxes b,
+                          AngleBoxes c) {
     const Point pa = ReadPoint(A);
     const Point pb = ReadPoint(B);
     const Point pc = ReadPoint(C);
@@ -113,19 +138,19 @@ Result Resection(PointBoxes A, PointBoxes B, PointBoxes C, AngleBoxes a, AngleBo
     const auto beta = ReadAngle(b);
     const auto gamma = ReadAngle(c);
     if (!alpha || !beta || !gamma)
-        return Fail(Failure::AngleOutOfRange);
+        return Fault::AngleOutOfRange;
     // Two known points seen in one line from P: the cotangent of that angle divides by zero.
     if (OnHalfTurn(alpha->seconds) || OnHalfTurn(beta->seconds) || OnHalfTurn(gamma->seconds))
-        return Fail(Failure::AngleOnKnownLine);
+        return Fault::AngleOnKnownLine;
 
     // Sides that overflow would pass for a flat triangle below; say what really went wrong.
     const double sides[] = {SquaredDistance(pb, pc), SquaredDistance(pa, pc),
                             SquaredDistance(pa, pb)};
     for (const double side : sides) {
         if (!std::isfinite(side))
-            return Fail(Failure::NotFinite);
+            return Fault::NotFinite;
         if (side == 0)
-            return Fail(Failure::KnownPointsInLine);
+            return Fault::KnownPointsInLine;
     }
     const core::InnerAngles inner = core::GetInnerAngle(pa.X, pa.Y, pb.X, pb.Y, pc.X, pc.Y);
     const double tanA = std::tan(inner.A);
@@ -135,7 +160,7 @@ Result Resection(PointBoxes A, PointBoxes B, PointBoxes C, AngleBoxes a, AngleBo
     // points lie on one line.
     if (std::isnan(tanA) || std::isnan(tanB) || std::isnan(tanC) || tanA == 0 || tanB == 0 ||
         tanC == 0)
-        return Fail(Failure::KnownPointsInLine);
+        return Fault::KnownPointsInLine;
 
     // On the circle through A, B and C an observed angle equals the triangle's angle at the
     // opposite corner (modulo 180°) and its weight's denominator vanishes. The angles are typed
@@ -146,7 +171,7 @@ Result Resection(PointBoxes A, PointBoxes B, PointBoxes C, AngleBoxes a, AngleBo
     };
     if (onCircle(alpha->radians, inner.A) || onCircle(beta->radians, inner.B) ||
         onCircle(gamma->radians, inner.C))
-        return Fail(Failure::DangerCircle);
+        return Fault::DangerCircle;
 
     const double cotAlpha = 1 / std::tan(alpha->radians);
     const double cotBeta = 1 / std::tan(beta->radians);

@@ -2,6 +2,8 @@
 // distance intersection and resection each fix a new point P from known points; no Qt.
 #pragma once
 
+#include "core/outcome.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,10 +15,8 @@ inline constexpr double kPi = 3.141592653589;
 // The mask of every result box: millimetres.
 inline constexpr std::string_view kMask = "0.000";
 
-// Why a method gave no point. The window turns each into its own message and leaves the
-// result boxes as they were.
-enum class Failure {
-    None,
+// Why a method gave no point; the result boxes are then left as they were.
+enum class Fault {
     AngleOutOfRange,   // a degree, minute or second box rounds outside -32768 ... 32767
     RaysDoNotMeet,     // forward: an angle, or the sum of the two, is a whole multiple of 180°
     CoincidentAB,      // distance: A and B at the same place
@@ -28,9 +28,14 @@ enum class Failure {
     NotFinite,         // a value too large to give a finite result
 };
 
+// The text the window shows for a fault (UTF-8).
+std::string_view MessageOf(Fault fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
+
+// The texts for the result boxes of P.
 struct Result {
-    Failure failure = Failure::None;
-    std::string Xp; // texts for the result boxes, set only when failure is None
+    std::string Xp;
     std::string Yp;
 };
 
@@ -52,15 +57,16 @@ struct PointBoxes {
 
 // P from A and B and the angles observed at them: a at A between B and P, b at B between A
 // and P. P lies to the left of the line from A towards B.
-Result Forward(PointBoxes A, PointBoxes B, AngleBoxes a, AngleBoxes b);
+Outcome<Result> Forward(PointBoxes A, PointBoxes B, AngleBoxes a, AngleBoxes b);
 
 // P from A and B and the distances a = |AP| and b = |BP|. P lies to the left of the line
 // from A towards B.
-Result DistanceIntersection(PointBoxes A, PointBoxes B, std::string_view a, std::string_view b);
+Outcome<Result> DistanceIntersection(PointBoxes A, PointBoxes B, std::string_view a,
+                                     std::string_view b);
 
 // P from A, B and C and the angles observed at P: a subtended by B and C, b by C and A, c by
 // A and B; the weighted mean of the known points.
-Result Resection(PointBoxes A, PointBoxes B, PointBoxes C, AngleBoxes a, AngleBoxes b,
-                 AngleBoxes c);
+Outcome<Result> Resection(PointBoxes A, PointBoxes B, PointBoxes C, AngleBoxes a, AngleBoxes b,
+                          AngleBoxes c);
 
 } // namespace jhf_calc

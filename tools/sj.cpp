@@ -1,9 +1,8 @@
 // sj: theodolite stadia.
 #include "tools/sj.h"
 
-#include "core/messages.h"
+#include "platform/bridge.h"
 #include "platform/fonts.h"
-#include "platform/messages.h"
 #include "tools/sj_calc.h"
 #include "ui_sj.h"
 
@@ -11,10 +10,6 @@
 #include <QPixmap>
 
 namespace {
-std::string BoxText(const QLineEdit *box) { return box->text().toStdString(); }
-QString ToBox(const std::string &text) { return QString::fromStdString(text); }
-const QString kNotFinite = QString::fromUtf8(core::kNotFiniteMessage);
-
 // The set-up the boxes speak of: the instrument at A sighting the staff at B down sloping
 // ground, with the horizontal through the instrument and the line of sight to the middle hair.
 QPixmap Sketch(const QFont &font) {
@@ -47,14 +42,16 @@ sj::sj(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::sj>()) {
 sj::~sj() = default;
 
 void sj::Command1_Click() {
+    using platform::BoxText;
+    using platform::ToBox;
     const std::string Hs = BoxText(ui->Text1), i = BoxText(ui->Text2);
     const std::string u = BoxText(ui->Text3), v = BoxText(ui->Text4);
     const std::string l = BoxText(ui->Text5), alpha = BoxText(ui->Text6);
-    const auto result = sj_calc::Stadia({Hs, i, u, v, l, alpha});
-    if (!result) {
-        platform::ShowMessage(this, kNotFinite);
+    const auto outcome =
+        sj_calc::Stadia({.Hs = Hs, .i = i, .u = u, .v = v, .l = l, .alpha = alpha});
+    const sj_calc::StadiaResult *result = platform::ResultOrShowFault(this, outcome);
+    if (!result)
         return;
-    }
     ui->Text7->setText(ToBox(result->D));
     ui->Text8->setText(ToBox(result->Hb));
 }

@@ -2,6 +2,8 @@
 #include "tools/sj_calc.h"
 
 #include "core/angles.h"
+#include "core/finite.h"
+#include "core/messages.h"
 #include "core/numbers.h"
 
 #include <cmath>
@@ -17,7 +19,15 @@ std::string Shown(double v) {
 
 } // namespace
 
-std::optional<StadiaResult> Stadia(const StadiaTexts &texts) {
+std::string_view MessageOf(Fault fault) {
+    switch (fault) {
+    case Fault::NotFinite:
+        return core::kNotFiniteMessage;
+    }
+    return "";
+}
+
+Outcome<StadiaResult> Stadia(const StadiaTexts &texts) {
     const double Hs = core::ParseNumber(texts.Hs);
     const double i = core::ParseNumber(texts.i);
     const double u = core::ParseNumber(texts.u);
@@ -26,8 +36,8 @@ std::optional<StadiaResult> Stadia(const StadiaTexts &texts) {
     const double r = (core::DEG(core::ParseNumber(texts.alpha)) * kPi) / 180;
     const double D = ((kStadiaConstant * (u - l)) * std::cos(r)) * std::cos(r);
     const double Hb = ((Hs + ((0.5 * kStadiaConstant) * (u - l)) * std::sin(2 * r)) + i) - v;
-    if (!std::isfinite(D) || !std::isfinite(Hb))
-        return std::nullopt;
+    if (!core::AllFinite({D, Hb}))
+        return Fault::NotFinite;
     return StadiaResult{Shown(D), Shown(Hb)};
 }
 

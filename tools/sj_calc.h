@@ -2,7 +2,8 @@
 // staff and the vertical angle, the horizontal distance and the elevation of the staff point.
 #pragma once
 
-#include <optional>
+#include "core/outcome.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,16 @@ inline constexpr double kPi = 3.1415926;
 
 // The multiplying constant of the stadia hairs.
 inline constexpr double kStadiaConstant = 100;
+
+// Why nothing was computed; the result boxes are then left as they were.
+enum class Fault {
+    NotFinite, // a value too large to give a finite result
+};
+
+// The text the window shows for a fault (UTF-8).
+std::string_view MessageOf(Fault fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
 
 struct StadiaTexts {
     std::string_view Hs;    // station elevation (m)
@@ -29,8 +40,7 @@ struct StadiaResult {
 };
 
 // Both results rounded to 0.1 mm and shown without trailing zeros, with a leading blank when
-// not negative. Empty or non-numeric boxes count as 0. Nothing when a value is too large to
-// give a finite result.
-std::optional<StadiaResult> Stadia(const StadiaTexts &texts);
+// not negative. Empty or non-numeric boxes count as 0.
+Outcome<StadiaResult> Stadia(const StadiaTexts &texts);
 
 } // namespace sj_calc

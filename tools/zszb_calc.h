@@ -2,7 +2,8 @@
 // Texts of the boxes in, texts for the boxes out; no Qt.
 #pragma once
 
-#include <optional>
+#include "core/outcome.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,31 @@ inline constexpr double kPi = 3.141592654;
 // The mask of every result box: four decimals always shown.
 inline constexpr std::string_view kMask = "######0.###0";
 
+// Why a computation gave no result; the result boxes are then left as they were.
+enum class Fault {
+    NotFinite, // a value too large to give a finite result
+};
+
+// The text the window shows for a fault (UTF-8).
+std::string_view MessageOf(Fault fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
+
+// The texts of one point's two boxes.
+struct PointTexts {
+    std::string_view X; // north (m)
+    std::string_view Y; // east (m)
+};
+
 struct InverseResult {
     std::string azimuth;  // packed d.mmss, whole seconds
     std::string distance; // metres
+};
+
+// The texts of a direction and a length from a point.
+struct PolarTexts {
+    std::string_view azimuth;  // packed d.mmss
+    std::string_view distance; // metres
 };
 
 struct ForwardResult {
@@ -25,11 +48,9 @@ struct ForwardResult {
 };
 
 // Azimuth and distance from point 1 to point 2. Empty or non-numeric boxes count as 0.
-// nullopt when a value is too large to give a finite result.
-std::optional<InverseResult> Inverse(std::string_view X1, std::string_view Y1, std::string_view X2,
-                                     std::string_view Y2);
+Outcome<InverseResult> Inverse(PointTexts point1, PointTexts point2);
 
 // Coordinate differences from a packed azimuth and a distance.
-std::optional<ForwardResult> Forward(std::string_view azimuth, std::string_view distance);
+Outcome<ForwardResult> Forward(PolarTexts polar);
 
 } // namespace zszb_calc

@@ -6,14 +6,13 @@
 
 #include <array>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace {
 
+using nxsj_calc::Fault;
 using nxsj_calc::Inputs;
 using nxsj_calc::Solution;
-using nxsj_calc::SolveError;
 
 // Both triangles measured alike: α = 1°30′25″, b = 10 m, c = 14 m, wire distance 4.012 m.
 Inputs Example() { return Inputs{"1.3025", "10", "14", "4.012", "1.3025", "10", "14", "4.012"}; }
@@ -24,12 +23,12 @@ const std::array<std::string, 12> kExampleResults = {
     "4.0120", "10.0000", "14", "1.3025", "3.4530", "174.4405"};
 
 Solution Solved(const Inputs &in) {
-    const auto result = nxsj_calc::Solve(in);
-    if (const auto *error = std::get_if<SolveError>(&result)) {
-        ADD_FAILURE() << "no solution, error " << static_cast<int>(*error);
+    const auto outcome = nxsj_calc::Solve(in);
+    if (const Fault *fault = core::FaultOf(outcome)) {
+        ADD_FAILURE() << "no solution, fault " << static_cast<int>(*fault);
         return Solution{};
     }
-    return std::get<Solution>(result);
+    return *core::ResultOf(outcome);
 }
 
 TEST(NxsjSolve, ExampleGivesCorrectedSidesAndAngles) {
@@ -78,9 +77,9 @@ TEST(NxsjSolve, AnyEmptyBoxStopsTheSolve) {
           &Inputs::Text6, &Inputs::Text7, &Inputs::Text8}) {
         Inputs in = Example();
         in.*box = "";
-        const auto result = nxsj_calc::Solve(in);
-        ASSERT_TRUE(std::holds_alternative<SolveError>(result));
-        EXPECT_EQ(std::get<SolveError>(result), SolveError::Incomplete);
+        const auto outcome = nxsj_calc::Solve(in);
+        ASSERT_NE(core::FaultOf(outcome), nullptr);
+        EXPECT_EQ(*core::FaultOf(outcome), Fault::Incomplete);
     }
 }
 
@@ -107,10 +106,16 @@ TEST(NxsjSolve, ImpossibleTrianglesAreRefused) {
         {"negative wire distance", {"1.3025", "10", "14", "4.012", "1.3025", "10", "14", "-2"}},
     };
     for (const Case &c : cases) {
-        const auto result = nxsj_calc::Solve(c.in);
-        ASSERT_TRUE(std::holds_alternative<SolveError>(result)) << c.why;
-        EXPECT_EQ(std::get<SolveError>(result), SolveError::Degenerate) << c.why;
+        const auto outcome = nxsj_calc::Solve(c.in);
+        ASSERT_NE(core::FaultOf(outcome), nullptr) << c.why;
+        EXPECT_EQ(*core::FaultOf(outcome), Fault::Degenerate) << c.why;
     }
+}
+
+TEST(NxsjSolve, EachFaultHasItsText) {
+    EXPECT_EQ(nxsj_calc::MessageOf(Fault::Incomplete), "输入的数据不完整,请检查");
+    EXPECT_EQ(nxsj_calc::MessageOf(Fault::Degenerate),
+              "输入的边长和角度构不成三角形（钢丝间距离为0或正弦值超出范围），请检查");
 }
 
 TEST(NxsjReport, BeforeAnySolveShowsEmptyValuesAndZeroMisclosure) {

@@ -1,19 +1,32 @@
 // sjg: the trigonometric heighting of each segment, cell texts in and height texts out.
 #include "shaft/sjg_calc.h"
 
+#include "core/messages.h"
+
 #include <gtest/gtest.h>
 
 using sjg_calc::Compute;
+using sjg_calc::Fault;
+using sjg_calc::Heights;
 using sjg_calc::Readings;
-using sjg_calc::Status;
 
 namespace {
 
+// The heights computed; a fault fails the test and gives none.
+Heights HeightsOf(const sjg_calc::Outcome<Heights> &outcome) {
+    if (const Fault *fault = core::FaultOf(outcome)) {
+        ADD_FAILURE() << "fault " << static_cast<int>(*fault);
+        return {};
+    }
+    return *core::ResultOf(outcome);
+}
+
 std::string HeightOf(const Readings &readings) {
-    const auto result = Compute({readings});
-    if (result.status != Status::Ok || result.heights.size() != 1)
+    const auto outcome = Compute({readings});
+    const Heights *heights = core::ResultOf(outcome);
+    if (!heights || heights->size() != 1)
         return "<none>";
-    return result.heights[0];
+    return (*heights)[0];
 }
 
 } // namespace
@@ -47,20 +60,21 @@ TEST(SjgCompute, Segments) {
 TEST(SjgCompute, StopsAtTheFirstSegmentWithoutForwardAngle) {
     const Readings full = {"1", "1.5", "120.345", "5.1530", "1.6", "98.765", "-2.4510"};
     Readings noAngle = full;
-    noAngle[6] = "";
-    const auto result = Compute({full, noAngle, full, full});
-    ASSERT_EQ(result.status, Status::Ok);
-    EXPECT_EQ(result.heights, std::vector<std::string>{"-15.8729"});
-    EXPECT_TRUE(Compute({noAngle, full}).heights.empty());
+    noAngle.a2 = "";
+    EXPECT_EQ(HeightsOf(Compute({full, noAngle, full, full})), Heights{"-15.8729"});
+    const auto none = Compute({noAngle, full});
+    ASSERT_NE(core::ResultOf(none), nullptr);
+    EXPECT_TRUE(core::ResultOf(none)->empty());
     // A blank is a text, and a zero angle.
     Readings blankAngle = full;
-    blankAngle[6] = " ";
-    EXPECT_EQ(Compute({blankAngle}).heights.size(), 1u);
+    blankAngle.a2 = " ";
+    EXPECT_EQ(HeightsOf(Compute({blankAngle})).size(), 1u);
 }
 
 TEST(SjgCompute, HugeReadingsComputeNothing) {
     const Readings full = {"1", "1.5", "120.345", "5.1530", "1.6", "98.765", "-2.4510"};
-    const auto result = Compute({full, {"", "", "", "", "", "1e200", "1"}});
-    EXPECT_EQ(result.status, Status::NotFinite);
-    EXPECT_TRUE(result.heights.empty());
+    const auto outcome = Compute({full, {"", "", "", "", "", "1e200", "1"}});
+    ASSERT_NE(core::FaultOf(outcome), nullptr);
+    EXPECT_EQ(*core::FaultOf(outcome), Fault::NotFinite);
+    EXPECT_EQ(sjg_calc::MessageOf(Fault::NotFinite), core::kNotFiniteMessage);
 }

@@ -1,6 +1,8 @@
 // dmsrad arithmetic: degrees, minutes and seconds to radians and back.
 #include "tools/dmsrad_calc.h"
 
+#include "core/messages.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,9 +22,9 @@ TEST(DmsradToRadians, SixDecimals) {
              ToRadiansCase{"-29", "21", "7.5", "-0.500000"},
              ToRadiansCase{" 45 ", "0", "0", "0.785398"},
          }) {
-        const auto r = dmsrad_calc::ToRadians(c.d, c.m, c.s);
-        ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.d << ' ' << c.m << ' ' << c.s;
-        EXPECT_EQ(std::get<std::string>(r), c.radians) << c.d << ' ' << c.m << ' ' << c.s;
+        const auto r = dmsrad_calc::ToRadians({c.d, c.m, c.s});
+        ASSERT_NE(core::ResultOf(r), nullptr) << c.d << ' ' << c.m << ' ' << c.s;
+        EXPECT_EQ(*core::ResultOf(r), c.radians) << c.d << ' ' << c.m << ' ' << c.s;
     }
 }
 
@@ -41,31 +43,39 @@ TEST(DmsradToDms, FloorBasedPartsAndSecondsCutToTenths) {
              ToDmsCase{"-1", "-58", "42", "15.1"},
          }) {
         const auto result = dmsrad_calc::ToDms(c.radians);
-        ASSERT_TRUE(std::holds_alternative<dmsrad_calc::DmsTexts>(result)) << c.radians;
-        const auto &dms = std::get<dmsrad_calc::DmsTexts>(result);
+        ASSERT_NE(core::ResultOf(result), nullptr) << c.radians;
+        const auto &dms = *core::ResultOf(result);
         EXPECT_EQ(dms.degrees, c.d) << c.radians;
         EXPECT_EQ(dms.minutes, c.m) << c.radians;
         EXPECT_EQ(dms.seconds, c.s) << c.radians;
     }
 }
 
-template <typename Result> dmsrad_calc::Fault FaultOf(const Result &result) {
-    if (!std::holds_alternative<dmsrad_calc::Fault>(result)) {
-        ADD_FAILURE() << "converted";
-        return {};
-    }
-    return std::get<dmsrad_calc::Fault>(result);
+template <typename T> dmsrad_calc::Fault FaultOf(const dmsrad_calc::Outcome<T> &outcome) {
+    if (const dmsrad_calc::Fault *fault = core::FaultOf(outcome))
+        return *fault;
+    ADD_FAILURE() << "converted";
+    return {};
 }
 
 TEST(DmsradFailures, EmptyOrNonNumericOrHugeAreTold) {
     using dmsrad_calc::Fault;
-    EXPECT_EQ(FaultOf(dmsrad_calc::ToRadians("", "0", "0")), Fault::NotANumber);
-    EXPECT_EQ(FaultOf(dmsrad_calc::ToRadians("30", "abc", "0")), Fault::NotANumber);
-    EXPECT_EQ(FaultOf(dmsrad_calc::ToRadians("30", "0", "1 2")), Fault::NotANumber);
-    EXPECT_EQ(FaultOf(dmsrad_calc::ToRadians("1e308", "0", "0")), Fault::TooLarge);
-    EXPECT_EQ(FaultOf(dmsrad_calc::ToDms("")), Fault::NotANumber);
-    EXPECT_EQ(FaultOf(dmsrad_calc::ToDms("1rad")), Fault::NotANumber);
+    EXPECT_EQ(FaultOf(dmsrad_calc::ToRadians({"", "0", "0"})), Fault::DmsNotANumber);
+    EXPECT_EQ(FaultOf(dmsrad_calc::ToRadians({"30", "abc", "0"})), Fault::DmsNotANumber);
+    EXPECT_EQ(FaultOf(dmsrad_calc::ToRadians({"30", "0", "1 2"})), Fault::DmsNotANumber);
+    EXPECT_EQ(FaultOf(dmsrad_calc::ToRadians({"1e308", "0", "0"})), Fault::TooLarge);
+    EXPECT_EQ(FaultOf(dmsrad_calc::ToDms("")), Fault::RadiansNotANumber);
+    EXPECT_EQ(FaultOf(dmsrad_calc::ToDms("1rad")), Fault::RadiansNotANumber);
     EXPECT_EQ(FaultOf(dmsrad_calc::ToDms("1e307")), Fault::TooLarge);
+}
+
+// Each box's refusal names what it expects; both directions share the overflow text.
+TEST(DmsradFailures, EachFaultHasItsText) {
+    using dmsrad_calc::Fault;
+    using dmsrad_calc::MessageOf;
+    EXPECT_EQ(MessageOf(Fault::DmsNotANumber), "度、分、秒都必须是数，请检查输入");
+    EXPECT_EQ(MessageOf(Fault::RadiansNotANumber), "弧度必须是一个数，请检查输入");
+    EXPECT_EQ(MessageOf(Fault::TooLarge), core::kNotFiniteMessage);
 }
 
 } // namespace

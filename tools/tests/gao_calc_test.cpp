@@ -24,16 +24,22 @@ TEST(GaoZone, StandardNumbering) {
              ZoneCase{" 116.4 ", "20", "117"},
              ZoneCase{"-0.5", "0", "-3"},
          }) {
-        const auto zone = gao_calc::ZoneOf(c.L);
-        ASSERT_TRUE(zone.has_value()) << c.L;
+        const auto outcome = gao_calc::ZoneOf(c.L);
+        const gao_calc::Zone *zone = core::ResultOf(outcome);
+        ASSERT_NE(zone, nullptr) << c.L;
         EXPECT_EQ(zone->number, c.number) << c.L;
         EXPECT_EQ(zone->centralMeridian, c.meridian) << c.L;
     }
 }
 
-TEST(GaoZone, TextThatIsNotANumberGivesNothing) {
-    for (const char *L : {"", "  ", "abc", "113°", "113,5", "1e999"})
-        EXPECT_FALSE(gao_calc::ZoneOf(L).has_value()) << '"' << L << '"';
+TEST(GaoZone, TextThatIsNotANumberIsRefused) {
+    using gao_calc::Fault;
+    for (const char *L : {"", "  ", "abc", "113°", "113,5", "1e999"}) {
+        const auto outcome = gao_calc::ZoneOf(L);
+        ASSERT_NE(core::FaultOf(outcome), nullptr) << '"' << L << '"';
+        EXPECT_EQ(*core::FaultOf(outcome), Fault::NotANumber) << '"' << L << '"';
+    }
+    EXPECT_EQ(gao_calc::MessageOf(Fault::NotANumber), "经度必须是一个数，请检查输入");
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
 
 using jhf_calc::AngleBoxes;
-using jhf_calc::Failure;
+using jhf_calc::Fault;
+using jhf_calc::Outcome;
 using jhf_calc::PointBoxes;
 using jhf_calc::Result;
 
@@ -20,7 +22,7 @@ struct ForwardCase {
     PointBoxes B{"37327.20", "16078.90"};
     AngleBoxes a{"40", "41", "57"};
     AngleBoxes b{"75", "19", "02"};
-    Failure failure = Failure::None;
+    std::optional<Fault> fault = std::nullopt; // none: a point
     const char *Xp = "";
     const char *Yp = "";
 };
@@ -31,7 +33,7 @@ struct DistanceCase {
     PointBoxes B{"65144.96", "66083.07"};
     const char *a = "565.658";
     const char *b = "487.299";
-    Failure failure = Failure::None;
+    std::optional<Fault> fault = std::nullopt; // none: a point
     const char *Xp = "";
     const char *Yp = "";
 };
@@ -44,13 +46,35 @@ struct ResectionCase {
     AngleBoxes a{"79", "25", "24"};
     AngleBoxes b{"216", "52", "04"};
     AngleBoxes c{"63", "42", "32"};
-    Failure failure = Failure::None;
+    std::optional<Fault> fault = std::nullopt; // none: a point
     const char *Xp = "";
     const char *Yp = "";
 };
 
-void ExpectResult(const Result &r, Failure failure, const char *Xp, const char *Yp) {
-    EXPECT_EQ(r.failure, failure);
+// The point, or a test failure and empty texts when there is none.
+Result PointOf(const Outcome<Result> &outcome) {
+    if (const Fault *fault = core::FaultOf(outcome)) {
+        ADD_FAILURE() << "no point, fault " << static_cast<int>(*fault);
+        return {};
+    }
+    return *core::ResultOf(outcome);
+}
+
+// The fault, or a test failure when there is a point.
+Fault FaultOf(const Outcome<Result> &outcome) {
+    if (const Fault *fault = core::FaultOf(outcome))
+        return *fault;
+    ADD_FAILURE() << "a point: " << core::ResultOf(outcome)->Xp;
+    return {};
+}
+
+void ExpectOutcome(const Outcome<Result> &outcome, std::optional<Fault> fault, const char *Xp,
+                   const char *Yp) {
+    if (fault) {
+        EXPECT_EQ(FaultOf(outcome), *fault);
+        return;
+    }
+    const Result r = PointOf(outcome);
     EXPECT_EQ(r.Xp, Xp);
     EXPECT_EQ(r.Yp, Yp);
 }
@@ -74,28 +98,26 @@ TEST(JhfForward, Cases) {
          .b = {"45", "0", "0"},
          .Xp = "-50.000",
          .Yp = "50.000"},
-        {.name = "zero angle", .a = {"0", "0", "0"}, .failure = Failure::RaysDoNotMeet},
-        {.name = "empty angle boxes", .a = {"", "", ""}, .failure = Failure::RaysDoNotMeet},
-        {.name = "straight angle at B", .b = {"180", "0", "0"}, .failure = Failure::RaysDoNotMeet},
+        {.name = "zero angle", .a = {"0", "0", "0"}, .fault = Fault::RaysDoNotMeet},
+        {.name = "empty angle boxes", .a = {"", "", ""}, .fault = Fault::RaysDoNotMeet},
+        {.name = "straight angle at B", .b = {"180", "0", "0"}, .fault = Fault::RaysDoNotMeet},
         {.name = "straight angle from minutes",
          .a = {"179", "59", "60"},
-         .failure = Failure::RaysDoNotMeet},
-        {.name = "full turn", .a = {"360", "0", "0"}, .failure = Failure::RaysDoNotMeet},
+         .fault = Fault::RaysDoNotMeet},
+        {.name = "full turn", .a = {"360", "0", "0"}, .fault = Fault::RaysDoNotMeet},
         {.name = "parallel rays",
          .a = {"100", "20", "30"},
          .b = {"79", "39", "30"},
-         .failure = Failure::RaysDoNotMeet},
-        {.name = "degree box too large",
-         .a = {"32768", "0", "0"},
-         .failure = Failure::AngleOutOfRange},
+         .fault = Fault::RaysDoNotMeet},
+        {.name = "degree box too large", .a = {"32768", "0", "0"}, .fault = Fault::AngleOutOfRange},
         {.name = "second box rounds out of range",
          .b = {"75", "19", "-32768.6"},
-         .failure = Failure::AngleOutOfRange},
-        {.name = "coordinate overflows", .A = {"1e999", "0"}, .failure = Failure::NotFinite},
+         .fault = Fault::AngleOutOfRange},
+        {.name = "coordinate overflows", .A = {"1e999", "0"}, .fault = Fault::NotFinite},
     };
     for (const ForwardCase &c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectResult(jhf_calc::Forward(c.A, c.B, c.a, c.b), c.failure, c.Xp, c.Yp);
+        ExpectOutcome(jhf_calc::Forward(c.A, c.B, c.a, c.b), c.fault, c.Xp, c.Yp);
     }
 }
 
@@ -104,11 +126,11 @@ TEST(JhfForward, AngleBoxesAreRoundedToWholeNumbers) {
     const PointBoxes A{"37477.54", "16307.24"};
     const PointBoxes B{"37327.20", "16078.90"};
     const AngleBoxes b{"75", "19", "02"};
-    auto at = [&](AngleBoxes a) { return jhf_calc::Forward(A, B, a, b); };
+    auto at = [&](AngleBoxes a) { return PointOf(jhf_calc::Forward(A, B, a, b)); };
     const Result two = at({"40", "41", "2"});
     const Result three = at({"40", "41", "3"});
     const Result four = at({"40", "41", "4"});
-    ASSERT_EQ(two.failure, Failure::None);
+    ASSERT_FALSE(two.Xp.empty());
     // One second moves P by millimetres here, so the rounding shows in the texts.
     ASSERT_NE(two.Xp, three.Xp);
     ASSERT_NE(three.Xp, four.Xp);
@@ -147,22 +169,22 @@ TEST(JhfDistance, Cases) {
          .b = "3",
          .Xp = "3.200",
          .Yp = "-2.400"},
-        {.name = "same A and B", .B = {"64374.87", "66564.14"}, .failure = Failure::CoincidentAB},
+        {.name = "same A and B", .B = {"64374.87", "66564.14"}, .fault = Fault::CoincidentAB},
         {.name = "all empty",
          .A = {"", ""},
          .B = {"", ""},
          .a = "",
          .b = "",
-         .failure = Failure::CoincidentAB},
-        {.name = "zero side a", .a = "0", .failure = Failure::ZeroDistance},
-        {.name = "sides too short", .a = "100", .b = "100", .failure = Failure::NoTriangle},
-        {.name = "side b too long", .b = "5000", .failure = Failure::NoTriangle},
-        {.name = "side a too long", .a = "5000", .failure = Failure::NoTriangle},
-        {.name = "sides overflow", .a = "1e200", .b = "1e200", .failure = Failure::NotFinite},
+         .fault = Fault::CoincidentAB},
+        {.name = "zero side a", .a = "0", .fault = Fault::ZeroDistance},
+        {.name = "sides too short", .a = "100", .b = "100", .fault = Fault::NoTriangle},
+        {.name = "side b too long", .b = "5000", .fault = Fault::NoTriangle},
+        {.name = "side a too long", .a = "5000", .fault = Fault::NoTriangle},
+        {.name = "sides overflow", .a = "1e200", .b = "1e200", .fault = Fault::NotFinite},
     };
     for (const DistanceCase &c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectResult(jhf_calc::DistanceIntersection(c.A, c.B, c.a, c.b), c.failure, c.Xp, c.Yp);
+        ExpectOutcome(jhf_calc::DistanceIntersection(c.A, c.B, c.a, c.b), c.fault, c.Xp, c.Yp);
     }
 }
 
@@ -194,15 +216,15 @@ TEST(JhfResection, Cases) {
          .A = {"0", "0"},
          .B = {"10", "10"},
          .C = {"20", "20"},
-         .failure = Failure::KnownPointsInLine},
+         .fault = Fault::KnownPointsInLine},
         {.name = "collinear, cosine rounding past one",
          .A = {"0.1", "0.1"},
          .B = {"0.2", "0.2"},
          .C = {"0.3", "0.3"},
-         .failure = Failure::KnownPointsInLine},
+         .fault = Fault::KnownPointsInLine},
         {.name = "coincident known points",
          .C = {"1946.723", "4463.519"},
-         .failure = Failure::KnownPointsInLine},
+         .fault = Fault::KnownPointsInLine},
         {.name = "all empty",
          .A = {"", ""},
          .B = {"", ""},
@@ -210,9 +232,9 @@ TEST(JhfResection, Cases) {
          .a = {"", "", ""},
          .b = {"", "", ""},
          .c = {"", "", ""},
-         .failure = Failure::AngleOnKnownLine},
-        {.name = "straight angle", .b = {"180", "0", "0"}, .failure = Failure::AngleOnKnownLine},
-        {.name = "zero angle", .c = {"0", "0", "0"}, .failure = Failure::AngleOnKnownLine},
+         .fault = Fault::AngleOnKnownLine},
+        {.name = "straight angle", .b = {"180", "0", "0"}, .fault = Fault::AngleOnKnownLine},
+        {.name = "zero angle", .c = {"0", "0", "0"}, .fault = Fault::AngleOnKnownLine},
         // Right angle at A and 90° observed between B and C: P on the circle through A, B, C.
         {.name = "danger circle",
          .A = {"0", "0"},
@@ -221,18 +243,18 @@ TEST(JhfResection, Cases) {
          .a = {"90", "0", "0"},
          .b = {"135", "0", "0"},
          .c = {"135", "0", "0"},
-         .failure = Failure::DangerCircle},
+         .fault = Fault::DangerCircle},
         {.name = "minute box too large",
          .c = {"63", "99999", "32"},
-         .failure = Failure::AngleOutOfRange},
+         .fault = Fault::AngleOutOfRange},
         {.name = "coordinates overflow",
          .A = {"1e200", "0"},
          .B = {"-1e200", "0"},
-         .failure = Failure::NotFinite},
+         .fault = Fault::NotFinite},
     };
     for (const ResectionCase &c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectResult(jhf_calc::Resection(c.A, c.B, c.C, c.a, c.b, c.c), c.failure, c.Xp, c.Yp);
+        ExpectOutcome(jhf_calc::Resection(c.A, c.B, c.C, c.a, c.b, c.c), c.fault, c.Xp, c.Yp);
     }
 }
 
@@ -244,15 +266,35 @@ TEST(JhfResection, DangerCircleIsHalfASecondWide) {
     const PointBoxes C{"10", "0"};
     const AngleBoxes b{"135", "0", "0"};
     const AngleBoxes c{"135", "0", "0"};
-    EXPECT_EQ(jhf_calc::Resection(A, B, C, {"89", "59", "60"}, b, c).failure,
-              Failure::DangerCircle);
-    EXPECT_EQ(jhf_calc::Resection(A, B, C, {"270", "0", "0"}, b, c).failure, Failure::DangerCircle);
+    EXPECT_EQ(FaultOf(jhf_calc::Resection(A, B, C, {"89", "59", "60"}, b, c)), Fault::DangerCircle);
+    EXPECT_EQ(FaultOf(jhf_calc::Resection(A, B, C, {"270", "0", "0"}, b, c)), Fault::DangerCircle);
     for (const char *seconds : {"1", "-1"}) {
         SCOPED_TRACE(seconds);
-        const Result r = jhf_calc::Resection(A, B, C, {"90", "0", seconds}, b, c);
-        EXPECT_EQ(r.failure, Failure::None);
+        const Result r = PointOf(jhf_calc::Resection(A, B, C, {"90", "0", seconds}, b, c));
         EXPECT_FALSE(r.Xp.empty());
     }
+}
+
+// Every fault tells the surveyor which input to look at; a missing case would show nothing.
+TEST(JhfMessages, EachFaultHasItsText) {
+    const struct {
+        Fault fault;
+        const char *text;
+    } cases[] = {
+        {Fault::AngleOutOfRange, "度、分、秒须在 -32768 至 32767 之间，请检查输入"},
+        {Fault::RaysDoNotMeet,
+         "角a、角b 或两角之和为 0° 或 180°，两方向线不能相交，无法交会，请检查输入"},
+        {Fault::CoincidentAB, "A、B 两点重合，无法交会，请检查输入"},
+        {Fault::ZeroDistance, "边长a 不能为 0，请检查输入"},
+        {Fault::NoTriangle, "边长a、边长b 与 AB 边长构不成三角形，无法交会，请检查输入"},
+        {Fault::KnownPointsInLine, "已知点 A、B、C 有重合或在同一直线上，无法后方交会，请检查输入"},
+        {Fault::AngleOnKnownLine, "角a、角b、角c 不能为 0° 或 180°，请检查输入"},
+        {Fault::DangerCircle,
+         "待定点位于 A、B、C 三点的外接圆（危险圆）上，无法后方交会，请另选已知点"},
+        {Fault::NotFinite, "数据超出可计算的范围，无法计算，请检查输入"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(jhf_calc::MessageOf(c.fault), c.text) << static_cast<int>(c.fault);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // surveyor's field book shows.
 #include "tools/sj_calc.h"
 
+#include "core/messages.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,8 +34,9 @@ const StadiaCase kCases[] = {
 TEST(SjStadia, ExamplesReproduce) {
     for (const StadiaCase &c : kCases) {
         SCOPED_TRACE(c.name);
-        const auto result = sj_calc::Stadia(c.in);
-        ASSERT_TRUE(result.has_value());
+        const auto outcome = sj_calc::Stadia(c.in);
+        const auto *result = core::ResultOf(outcome);
+        ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->D, c.D);
         EXPECT_EQ(result->Hb, c.Hb);
     }
@@ -41,17 +44,24 @@ TEST(SjStadia, ExamplesReproduce) {
 
 // A 0.00005 m remainder must round up at the fourth decimal (away from zero), not to even.
 TEST(SjStadia, RoundsHalvesAwayFromZero) {
-    const auto result = sj_calc::Stadia({"0.00005", "0", "0", "0", "0", "0"});
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->Hb, " .0001");
+    const auto positive = sj_calc::Stadia({"0.00005", "0", "0", "0", "0", "0"});
+    ASSERT_NE(core::ResultOf(positive), nullptr);
+    EXPECT_EQ(core::ResultOf(positive)->Hb, " .0001");
     const auto negative = sj_calc::Stadia({"-0.00005", "0", "0", "0", "0", "0"});
-    ASSERT_TRUE(negative.has_value());
-    EXPECT_EQ(negative->Hb, "-.0001");
+    ASSERT_NE(core::ResultOf(negative), nullptr);
+    EXPECT_EQ(core::ResultOf(negative)->Hb, "-.0001");
 }
 
-TEST(SjStadia, HugeValuesGiveNothing) {
-    EXPECT_FALSE(sj_calc::Stadia({"0", "0", "1e308", "0", "-1e308", "0"}).has_value());
-    EXPECT_FALSE(sj_calc::Stadia({"1e309", "0", "1", "0", "0", "0"}).has_value());
+TEST(SjStadia, HugeValuesAreRefused) {
+    using sj_calc::Fault;
+    for (const sj_calc::StadiaTexts &in :
+         {sj_calc::StadiaTexts{"0", "0", "1e308", "0", "-1e308", "0"},
+          sj_calc::StadiaTexts{"1e309", "0", "1", "0", "0", "0"}}) {
+        const auto outcome = sj_calc::Stadia(in);
+        ASSERT_NE(core::FaultOf(outcome), nullptr) << in.Hs << ' ' << in.u;
+        EXPECT_EQ(*core::FaultOf(outcome), Fault::NotFinite);
+    }
+    EXPECT_EQ(sj_calc::MessageOf(Fault::NotFinite), core::kNotFiniteMessage);
 }
 
 } // namespace
