@@ -209,7 +209,7 @@ void jhf::Command2_Click() {
 void jhf::Command4_Click() {
     const auto r = jhf_calc::DistanceIntersection({BoxText(ui->txtceXa), BoxText(ui->txtceYa)},
                                                   {BoxText(ui->txtceXb), BoxText(ui->txtceYb)},
-                                                  BoxText(ui->txta), BoxText(ui->txtB));
+                                                  {.a = BoxText(ui->txta), .b = BoxText(ui->txtB)});
     Show(this, r, ui->txtceXp, ui->txtceYp);
 }
 

@@ -107,12 +107,11 @@ Outcome<Result> Forward(PointBoxes A, PointBoxes B, AngleBoxes a, AngleBoxes b) 
     return Done(Xp, Yp);
 }
 
-Outcome<Result> DistanceIntersection(PointBoxes A, PointBoxes B, std::string_view a,
-                                     std::string_view b) {
+Outcome<Result> DistanceIntersection(PointBoxes A, PointBoxes B, SideBoxes sides) {
     const Point pa = ReadPoint(A);
     const Point pb = ReadPoint(B);
-    const double sa = core::ParseNumber(a);
-    const double sb = core::ParseNumber(b);
+    const double sa = core::ParseNumber(sides.a);
+    const double sb = core::ParseNumber(sides.b);
     const double D = std::sqrt((pa.X - pb.X) * (pa.X - pb.X) + (pa.Y - pb.Y) * (pa.Y - pb.Y));
     if (D == 0)
         return Fault::CoincidentAB;

@@ -41,15 +41,21 @@ struct Result {
 
 // The texts of one angle's degree, minute and second boxes.
 struct AngleBoxes {
-    std::string_view du;
-    std::string_view fen;
-    std::string_view miao;
+    std::string_view du;   // degrees
+    std::string_view fen;  // minutes
+    std::string_view miao; // seconds
 };
 
 // The texts of one known point's two boxes.
 struct PointBoxes {
-    std::string_view X;
-    std::string_view Y;
+    std::string_view X; // north (m)
+    std::string_view Y; // east (m)
+};
+
+// The texts of the two measured sides of a distance intersection.
+struct SideBoxes {
+    std::string_view a; // |AP| (m)
+    std::string_view b; // |BP| (m)
 };
 
 // Every box is read leniently (empty or non-numeric is 0); a degree, minute or second box is
@@ -61,8 +67,7 @@ Outcome<Result> Forward(PointBoxes A, PointBoxes B, AngleBoxes a, AngleBoxes b);
 
 // P from A and B and the distances a = |AP| and b = |BP|. P lies to the left of the line
 // from A towards B.
-Outcome<Result> DistanceIntersection(PointBoxes A, PointBoxes B, std::string_view a,
-                                     std::string_view b);
+Outcome<Result> DistanceIntersection(PointBoxes A, PointBoxes B, SideBoxes sides);
 
 // P from A, B and C and the angles observed at P: a subtended by B and C, b by C and A, c by
 // A and B; the weighted mean of the known points.

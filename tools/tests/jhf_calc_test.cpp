@@ -184,7 +184,8 @@ TEST(JhfDistance, Cases) {
     };
     for (const DistanceCase &c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectOutcome(jhf_calc::DistanceIntersection(c.A, c.B, c.a, c.b), c.fault, c.Xp, c.Yp);
+        ExpectOutcome(jhf_calc::DistanceIntersection(c.A, c.B, {.a = c.a, .b = c.b}), c.fault, c.Xp,
+                      c.Yp);
     }
 }
 
