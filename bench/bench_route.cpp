@@ -21,14 +21,16 @@ constexpr std::array<const char *, 11> kInputs = {"9787", "5000", "3000", "2000"
                                                   "60",   "1",    "5",    "0.1",  "0.1"};
 
 void BM_ZhqxTableArithmetic(benchmark::State &state) {
-    zhqx_calc::Boxes boxes;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        boxes[i] = kInputs[i];
+    const zhqx_calc::CurveTexts texts = {kInputs[0], kInputs[1], kInputs[2], kInputs[3],
+                                         kInputs[4], kInputs[5], kInputs[6], kInputs[7],
+                                         kInputs[8], kInputs[9], kInputs[10]};
     for (auto _ : state) {
-        const zhqx_calc::Table table = zhqx_calc::Compute(boxes);
-        if (table.rows.size() != 100000)
+        const auto outcome = zhqx_calc::Compute(texts);
+        const zhqx_calc::Table *table = core::ResultOf(outcome);
+        if (!table || table->rows.size() != 100000)
             state.SkipWithError("unexpected number of stakes");
-        benchmark::DoNotOptimize(table.rows.data());
+        else
+            benchmark::DoNotOptimize(table->rows.data());
     }
 }
 BENCHMARK(BM_ZhqxTableArithmetic)->Unit(benchmark::kMillisecond);

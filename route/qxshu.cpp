@@ -1,18 +1,14 @@
 // qxshu: design elevations along a circular vertical curve.
 #include "route/qxshu.h"
 
+#include "platform/bridge.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
-#include "platform/messages.h"
 #include "platform/textfile.h"
 #include "route/qxshu_calc.h"
 #include "ui_qxshu.h"
 
 #include <string>
-
-namespace {
-const QString kTextFilter = QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
-}
 
 qxshu::qxshu(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::qxshu>()) {
     ui->setupUi(this);
@@ -25,26 +21,18 @@ qxshu::qxshu(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::qxshu>(
 qxshu::~qxshu() = default;
 
 void qxshu::Command1_Click() {
-    const QLineEdit *boxes[] = {ui->Text1, ui->Text2, ui->Text3, ui->Text4,
-                                ui->Text5, ui->Text6, ui->Text7};
-    std::string texts[7];
-    qxshu_calc::Boxes views;
-    for (std::size_t i = 0; i < 7; ++i) {
-        texts[i] = boxes[i]->text().toStdString();
-        views[i] = texts[i];
-    }
-    const qxshu_calc::Result result = qxshu_calc::Compute(views);
-    if (result.outcome != qxshu_calc::Outcome::Listing) {
-        // The listing of the last good computation stays, as after an empty box.
-        const std::string_view message = qxshu_calc::MessageOf(result.outcome);
-        platform::ShowMessage(this, QString::fromUtf8(message.data(), qsizetype(message.size())));
-        return;
-    }
-    ui->Txt->setPlainText(QString::fromStdString(result.text));
+    const std::string i1 = platform::BoxText(ui->Text1), i2 = platform::BoxText(ui->Text2),
+                      K = platform::BoxText(ui->Text3), H = platform::BoxText(ui->Text4),
+                      R = platform::BoxText(ui->Text5), s = platform::BoxText(ui->Text6),
+                      start = platform::BoxText(ui->Text7);
+    const auto outcome = qxshu_calc::Compute({i1, i2, K, H, R, s, start});
+    // After a fault the listing of the last good computation stays, as after an empty box.
+    if (const qxshu_calc::Result *result = platform::ResultOrShowFault(this, outcome))
+        ui->Txt->setPlainText(platform::ToBox(result->text));
 }
 
 void qxshu::Command2_Click() {
-    const QString path = platform::ShowSaveDialog(this, kTextFilter);
+    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
     if (path.isEmpty())
         return;
     platform::SaveText(this, path, ui->Txt->toPlainText());

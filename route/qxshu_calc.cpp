@@ -1,6 +1,7 @@
 // qxshu: design elevations along a circular vertical curve.
 #include "route/qxshu_calc.h"
 
+#include "core/finite.h"
 #include "core/messages.h"
 #include "core/numbers.h"
 
@@ -13,52 +14,51 @@ double Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 } // namespace
 
-std::string_view MessageOf(Outcome outcome) {
-    switch (outcome) {
-    case Outcome::Listing:
-        return "";
-    case Outcome::MissingData:
+std::string_view MessageOf(Fault fault) {
+    switch (fault) {
+    case Fault::MissingData:
         return "please input data";
-    case Outcome::TooManyRows:
+    case Fault::TooManyRows:
         return "里程点过多(超过1000000个),请加大点间距";
-    case Outcome::NotFinite:
+    case Fault::NotFinite:
         return core::kNotFiniteMessage;
     }
     return "";
 }
 
-Result Compute(const Boxes &boxes) {
-    for (std::size_t i = 0; i < 6; ++i)
-        if (boxes[i].empty())
-            return {Outcome::MissingData, {}};
-    const double i1 = core::ParseNumber(boxes[0]) / 100;
-    const double i2 = core::ParseNumber(boxes[1]) / 100;
-    const double K = core::ParseNumber(boxes[2]);
-    const double H = core::ParseNumber(boxes[3]);
-    const double R = core::ParseNumber(boxes[4]);
-    const double s = core::ParseNumber(boxes[5]);
-    const double c0 = core::ParseNumber(boxes[6]);
+Outcome<Result> Compute(const VerticalCurveTexts &texts) {
+    for (const std::string_view text : {texts.i1, texts.i2, texts.K, texts.H, texts.R, texts.s})
+        if (text.empty())
+            return Fault::MissingData;
+    const double i1 = core::ParseNumber(texts.i1) / 100;
+    const double i2 = core::ParseNumber(texts.i2) / 100;
+    const double K = core::ParseNumber(texts.K);
+    const double H = core::ParseNumber(texts.H);
+    const double R = core::ParseNumber(texts.R);
+    const double s = core::ParseNumber(texts.s);
+    const double c0 = core::ParseNumber(texts.start);
     // A zero radius divides by zero and an interval that is not positive never reaches the
     // curve's end: both are taken as data still missing.
     if (!(s > 0) || R == 0)
-        return {Outcome::MissingData, {}};
+        return Fault::MissingData;
 
+    // The vertical curve's elements of the road-design textbooks (《道路勘测设计》): grade
+    // change w, tangent T = R|w|/2, middle ordinate E0 = T w/4 (= ±T^2/2R), length L = R|w|.
     const double w = i2 - i1;
     const double T = std::fabs(R * w / 2);
     const double E0 = (T * w) / 4;
     const double L = std::fabs(R * w);
     const double BVC = K - T;
     const double EVC = BVC + L;
-    if (!std::isfinite(i1) || !std::isfinite(i2) || !std::isfinite(K) || !std::isfinite(H) ||
-        !std::isfinite(E0) || !std::isfinite(BVC) || !std::isfinite(EVC))
-        return {Outcome::NotFinite, {}};
+    if (!core::AllFinite({i1, i2, K, H, E0, BVC, EVC}))
+        return Fault::NotFinite;
 
     double first = c0;
     if (first < BVC)
         first = BVC;
     const double last = EVC + s;
     if (first <= last && (last - first) / s + 2 > static_cast<double>(kMaxRows))
-        return {Outcome::TooManyRows, {}};
+        return Fault::TooManyRows;
 
     std::string out;
     out += "第一坡度：" + core::NumberText(i1 * 100) + "%    " + "第二坡度：" +
@@ -77,14 +77,16 @@ Result Compute(const Boxes &boxes) {
         if (ch > EVC)
             ch = EVC;
         const double x = ch - BVC;
+        // The grade line plus the parabola x^2/2R that stands for the circle: the circle lies
+        // x^4/(8R^3) further from the grade line, 0.1 mm at x = 100 m on R = 5000 m.
         const double elevation = ((H - T * i1) + x * i1) + (Sign(w) * (x * x)) / (2 * R);
         if (!std::isfinite(elevation))
-            return {Outcome::NotFinite, {}};
+            return Fault::NotFinite;
         out += core::NumberText(ch) + "     " + core::FormatMask(elevation, "#####.##0") + "\r\n";
         if (ch == EVC)
             break;
     }
-    return {Outcome::Listing, std::move(out)};
+    return Result{std::move(out)};
 }
 
 } // namespace qxshu_calc

@@ -2,7 +2,8 @@
 // behind the window. Texts of the boxes in, the listing text out; no Qt.
 #pragma once
 
-#include <array>
+#include "core/outcome.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,27 +13,35 @@ namespace qxshu_calc {
 // error.
 inline constexpr long kMaxRows = 1000000;
 
-enum class Outcome {
-    Listing,
+// Why no listing was made.
+enum class Fault {
     MissingData, // an empty box, an interval that is not positive or a radius of 0
     TooManyRows,
     NotFinite,
 };
 
-// The message the window shows for an outcome other than Listing (UTF-8).
-std::string_view MessageOf(Outcome outcome);
+// The message the window shows for a fault (UTF-8).
+std::string_view MessageOf(Fault fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
 
 struct Result {
-    Outcome outcome = Outcome::Listing;
-    std::string text; // header and rows, lines ended by CR LF; empty unless Listing
+    std::string text; // header and rows, lines ended by CR LF
 };
 
-// Texts of Text1 ... Text7: first grade (%), second grade (%), chainage and elevation of the
-// grade intersection, radius, interval, optional first chainage.
-using Boxes = std::array<std::string_view, 7>;
+// The texts of the boxes Text1 ... Text7, in that order.
+struct VerticalCurveTexts {
+    std::string_view i1;    // grade before the intersection (%, rising positive)
+    std::string_view i2;    // grade after the intersection (%)
+    std::string_view K;     // chainage of the grade intersection (m)
+    std::string_view H;     // elevation of the grade intersection (m)
+    std::string_view R;     // radius of the vertical curve (m)
+    std::string_view s;     // interval of the listed chainages (m)
+    std::string_view start; // first chainage (m); optional, the curve's beginning when before it
+};
 
 // The header and one row per listed chainage, from the first chainage (or the curve's
 // beginning) every interval metres, always ending with the curve's end.
-Result Compute(const Boxes &boxes);
+Outcome<Result> Compute(const VerticalCurveTexts &texts);
 
 } // namespace qxshu_calc

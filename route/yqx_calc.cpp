@@ -2,12 +2,12 @@
 #include "route/yqx_calc.h"
 
 #include "core/angles.h"
+#include "core/finite.h"
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "route/curve_messages.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <string>
 
 namespace yqx_calc {
@@ -16,18 +16,13 @@ namespace {
 using core::CosDeg;
 using core::SinDeg;
 
-bool AnyEmpty(const Boxes &boxes) {
-    for (std::size_t i = 0; i < 9; ++i)
-        if (boxes[i].empty())
+// The first stake may be left out; every other box is needed.
+bool AnyEmpty(const CurveTexts &texts) {
+    for (const std::string_view text : {texts.JD, texts.XJD, texts.YJD, texts.R, texts.A0,
+                                        texts.alpha, texts.h, texts.offset, texts.s})
+        if (text.empty())
             return true;
     return false;
-}
-
-bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
 }
 
 void AppendStakeLine(std::string &out, std::string_view label, double X, double Y) {
@@ -40,46 +35,44 @@ void AppendStakeLine(std::string &out, std::string_view label, double X, double 
 
 } // namespace
 
-std::string_view MessageOf(Outcome outcome) {
-    switch (outcome) {
-    case Outcome::Report:
-        return "";
-    case Outcome::Incomplete:
+std::string_view MessageOf(Fault fault) {
+    switch (fault) {
+    case Fault::Incomplete:
         return route::kIncomplete;
-    case Outcome::BadSpacing:
+    case Fault::BadSpacing:
         return route::kBadSpacing;
-    case Outcome::TooManyStakes:
+    case Fault::TooManyStakes:
         return route::kTooManyStakes;
-    case Outcome::ZeroRadius:
+    case Fault::ZeroRadius:
         return route::kZeroRadius;
-    case Outcome::HalfTurn:
+    case Fault::HalfTurn:
         return route::kHalfTurn;
-    case Outcome::NotFinite:
+    case Fault::NotFinite:
         return core::kNotFiniteMessage;
     }
     return "";
 }
 
-Result Compute(const Boxes &boxes) {
-    if (AnyEmpty(boxes))
-        return {Outcome::Incomplete, {}};
-    const double JD = core::ParseNumber(boxes[0]);
-    const double XJD = core::ParseNumber(boxes[1]);
-    const double YJD = core::ParseNumber(boxes[2]);
-    const double R = core::ParseNumber(boxes[3]);
-    const double A0 = core::DmsToDegTrunc(core::ParseNumber(boxes[4]));
-    const double alpha = core::DmsToDegTrunc(core::ParseNumber(boxes[5]));
-    const double h = core::ParseNumber(boxes[6]);
-    const double e = core::ParseNumber(boxes[7]);
-    const double s = core::ParseNumber(boxes[8]);
+Outcome<Result> Compute(const CurveTexts &texts) {
+    if (AnyEmpty(texts))
+        return Fault::Incomplete;
+    const double JD = core::ParseNumber(texts.JD);
+    const double XJD = core::ParseNumber(texts.XJD);
+    const double YJD = core::ParseNumber(texts.YJD);
+    const double R = core::ParseNumber(texts.R);
+    const double A0 = core::DmsToDegTrunc(core::ParseNumber(texts.A0));
+    const double alpha = core::DmsToDegTrunc(core::ParseNumber(texts.alpha));
+    const double h = core::ParseNumber(texts.h);
+    const double e = core::ParseNumber(texts.offset);
+    const double s = core::ParseNumber(texts.s);
     if (!(s > 0))
-        return {Outcome::BadSpacing, {}};
+        return Fault::BadSpacing;
     if (R == 0)
-        return {Outcome::ZeroRadius, {}};
+        return Fault::ZeroRadius;
     // With this π the tangent of 90° is a finite -4.9e9 rather than a pole, so the half turn
     // has to be caught by its value.
     if (alpha == 180)
-        return {Outcome::HalfTurn, {}};
+        return Fault::HalfTurn;
 
     const double T = core::TanDeg(alpha / 2) * R;
     // Only ZY is rounded, to the millimetre, so that the listed chainages start on it.
@@ -88,23 +81,23 @@ Result Compute(const Boxes &boxes) {
     const double YZ = L + ZY;
     const double XZY = XJD + T * CosDeg(A0 + 180);
     const double YZY = YJD + T * SinDeg(A0 + 180);
-    if (!AllFinite({JD, XJD, YJD, A0, alpha, h, e, s, T, ZY, L, YZ, XZY, YZY}))
-        return {Outcome::NotFinite, {}};
+    if (!core::AllFinite({JD, XJD, YJD, A0, alpha, h, e, s, T, ZY, L, YZ, XZY, YZY}))
+        return Fault::NotFinite;
 
-    double c0 = core::ParseNumber(boxes[9]);
+    double c0 = core::ParseNumber(texts.start);
     if (c0 < ZY)
         c0 = ZY;
     const double last = YZ + s;
     // Stakes the loop below would list: those up to YZ, and YZ itself.
     if (c0 <= last && (last - c0) / s + 2 > static_cast<double>(kMaxStakes))
-        return {Outcome::TooManyStakes, {}};
+        return Fault::TooManyStakes;
 
     std::string out;
     out += "        ＝＝＝＝圆曲线计算成果＝＝＝＝\r\n";
     out += "交点里程" + core::NumberText(JD) + "    X=" + core::NumberText(XJD) +
            "        Y=" + core::NumberText(YJD) + "\r\n";
-    out += "曲经半径" + core::NumberText(R) + "     ZY-JD方位=" + std::string(boxes[4]) + "\r\n";
-    out += "偏角=" + core::NumberText(h * core::ParseNumber(boxes[5])) + "\r\n";
+    out += "曲经半径" + core::NumberText(R) + "     ZY-JD方位=" + std::string(texts.A0) + "\r\n";
+    out += "偏角=" + core::NumberText(h * core::ParseNumber(texts.alpha)) + "\r\n";
     out += "\r\n";
     out += "里程           X              Y\r\n";
 
@@ -127,8 +120,8 @@ Result Compute(const Boxes &boxes) {
         const double YL = Yc + e * SinDeg(theta - 90);
         const double XR = Xc + e * CosDeg(theta + 90);
         const double YR = Yc + e * SinDeg(theta + 90);
-        if (!AllFinite({c, Xc, Yc, XL, YL, XR, YR}))
-            return {Outcome::NotFinite, {}};
+        if (!core::AllFinite({c, Xc, Yc, XL, YL, XR, YR}))
+            return Fault::NotFinite;
         out += core::FormatMask(c, "#####0.#0");
         out += "\r\n";
         AppendStakeLine(out, "中桩       ", Xc, Yc);
@@ -137,7 +130,7 @@ Result Compute(const Boxes &boxes) {
         if (c == YZ)
             break;
     }
-    return {Outcome::Report, std::move(out)};
+    return Result{std::move(out)};
 }
 
 } // namespace yqx_calc

@@ -2,7 +2,8 @@
 // window. Texts of the boxes in, the report text out; no Qt.
 #pragma once
 
-#include <array>
+#include "core/outcome.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,8 @@ inline constexpr double kPi = 3.141592654;
 // typing error (0.0001 for 10), not a survey.
 inline constexpr long kMaxStakes = 1000000;
 
-enum class Outcome {
-    Report,     // the report was made
+// Why no report was made.
+enum class Fault {
     Incomplete, // one of the first nine boxes is empty
     BadSpacing, // the spacing is not positive
     TooManyStakes,
@@ -25,20 +26,31 @@ enum class Outcome {
     NotFinite, // a curve element or a stake is too large to compute
 };
 
-// The message the window shows for an outcome other than Report (UTF-8).
-std::string_view MessageOf(Outcome outcome);
+// The message the window shows for a fault (UTF-8).
+std::string_view MessageOf(Fault fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
 
 struct Result {
-    Outcome outcome = Outcome::Report;
-    std::string report; // lines ended by CR LF; empty unless outcome is Report
+    std::string report; // lines ended by CR LF
 };
 
-// Texts of Text1 ... Text10: JD chainage, JD X, JD Y, R, azimuth ZY-JD (d.mmss), deflection
-// (d.mmss), turn (-1 left, +1 right), offset, spacing, optional first stake.
-using Boxes = std::array<std::string_view, 10>;
+// The texts of the boxes Text1 ... Text10, in that order.
+struct CurveTexts {
+    std::string_view JD;     // chainage of the intersection point JD (m)
+    std::string_view XJD;    // X of JD (m)
+    std::string_view YJD;    // Y of JD (m)
+    std::string_view R;      // radius (m)
+    std::string_view A0;     // azimuth of the tangent ZY-JD, packed d.mmss
+    std::string_view alpha;  // deflection at JD, packed d.mmss
+    std::string_view h;      // turn: -1 to the left, +1 to the right
+    std::string_view offset; // distance of the side stakes from the centre line (m)
+    std::string_view s;      // spacing of the stakes (m)
+    std::string_view start;  // chainage of the first stake (m); optional, ZY when before it
+};
 
 // The stake-out report: a head naming the inputs, then a centre, left and right stake for the
 // first stake and every `spacing` metres after it, ending with the curve's end YZ itself.
-Result Compute(const Boxes &boxes);
+Outcome<Result> Compute(const CurveTexts &texts);
 
 } // namespace yqx_calc

@@ -1,6 +1,7 @@
 // zhqx: stake-out of a curve with two clothoid transition spirals.
 #include "route/zhqx.h"
 
+#include "platform/bridge.h"
 #include "platform/dialogs.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
@@ -9,16 +10,6 @@
 #include "ui_zhqx.h"
 
 #include <string>
-
-namespace {
-
-const QString kWorkbookFilter = QStringLiteral("Excel 工作簿（*.xlsx）|*.xlsx");
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 zhqx::zhqx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zhqx>()) {
     ui->setupUi(this);
@@ -43,30 +34,33 @@ zhqx::zhqx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zhqx>()) 
 zhqx::~zhqx() = default;
 
 void zhqx::Command1_Click() {
-    const QLineEdit *boxes[] = {ui->Text1, ui->Text2, ui->Text3, ui->Text4,  ui->Text5, ui->Text6,
-                                ui->Text7, ui->Text8, ui->Text9, ui->Text10, ui->Text11};
-    std::string texts[11];
-    zhqx_calc::Boxes views;
-    for (std::size_t i = 0; i < 11; ++i) {
-        texts[i] = boxes[i]->text().toStdString();
-        views[i] = texts[i];
-    }
-    const zhqx_calc::Table table = zhqx_calc::Compute(views);
-    if (table.startBeyondCurve)
-        platform::ShowMessage(this, FromUtf8(zhqx_calc::kStartBeyondCurve));
-    if (table.outcome != zhqx_calc::Outcome::Table) {
-        platform::ShowMessage(this, FromUtf8(zhqx_calc::MessageOf(table.outcome)));
+    const std::string JD = platform::BoxText(ui->Text1), XJD = platform::BoxText(ui->Text2),
+                      YJD = platform::BoxText(ui->Text3), R = platform::BoxText(ui->Text4),
+                      A0 = platform::BoxText(ui->Text5), alpha = platform::BoxText(ui->Text6),
+                      L0 = platform::BoxText(ui->Text7), h = platform::BoxText(ui->Text8),
+                      offset = platform::BoxText(ui->Text9), s = platform::BoxText(ui->Text10),
+                      start = platform::BoxText(ui->Text11);
+    const auto planned =
+        zhqx_calc::PlanStakes({JD, XJD, YJD, R, A0, alpha, L0, h, offset, s, start});
+    const zhqx_calc::Plan *plan = platform::ResultOrShowFault(this, planned);
+    if (!plan)
         return;
-    }
+    // Said before the table is made, so it is said even when the table then fails.
+    if (plan->startBeyondCurve)
+        platform::ShowMessage(this, platform::ToBox(zhqx_calc::kStartBeyondCurve));
+    const auto staked = zhqx_calc::StakeTable(*plan);
+    const zhqx_calc::Table *table = platform::ResultOrShowFault(this, staked);
+    if (!table)
+        return;
 
     platform::Grid *grid = ui->MSFlexGrid1;
     grid->BeginUpdate();
     // Row 1 is left empty; the stakes start in row 2, and rows of a longer table before go.
-    grid->SetRows(2 + static_cast<int>(table.rows.size()));
+    grid->SetRows(2 + static_cast<int>(table->rows.size()));
     int row = 2;
-    for (const zhqx_calc::Row &cells : table.rows) {
+    for (const zhqx_calc::Row &cells : table->rows) {
         for (int col = 0; col < 7; ++col)
-            grid->SetTextMatrix(row, col, QString::fromStdString(cells[std::size_t(col)]));
+            grid->SetTextMatrix(row, col, platform::ToBox(cells[std::size_t(col)]));
         ++row;
     }
     grid->EndUpdate();
@@ -97,8 +91,8 @@ std::vector<platform::SheetCell> zhqx::SheetCells() const {
 }
 
 void zhqx::Command2_Click() {
-    const QString path =
-        platform::ShowSaveDialog(this, kWorkbookFilter, QStringLiteral("曲线计算成果表.xlsx"));
+    const QString path = platform::ShowSaveDialog(this, platform::kWorkbookFilter,
+                                                  QStringLiteral("曲线计算成果表.xlsx"));
     if (path.isEmpty())
         return;
     if (platform::WriteWorkbook(this, path, SheetCells()))

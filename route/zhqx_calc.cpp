@@ -2,12 +2,12 @@
 #include "route/zhqx_calc.h"
 
 #include "core/angles.h"
+#include "core/finite.h"
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "route/curve_messages.h"
 
 #include <cmath>
-#include <initializer_list>
 
 namespace zhqx_calc {
 namespace {
@@ -16,37 +16,28 @@ using core::CosDeg;
 using core::SinDeg;
 using std::pow;
 
-bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
-
 // Coordinates go into the table to the millimetre.
 double ToMillimetre(double v) { return core::ParseNumber(core::FormatMask(v, "######.###")); }
 
 } // namespace
 
-std::string_view MessageOf(Outcome outcome) {
-    switch (outcome) {
-    case Outcome::Table:
-        return "";
-    case Outcome::Incomplete:
+std::string_view MessageOf(Fault fault) {
+    switch (fault) {
+    case Fault::Incomplete:
         return route::kIncomplete;
-    case Outcome::BadSpacing:
+    case Fault::BadSpacing:
         return route::kBadSpacing;
-    case Outcome::TooManyStakes:
+    case Fault::TooManyStakes:
         return route::kTooManyStakes;
-    case Outcome::NoSpiral:
+    case Fault::NoSpiral:
         return "缓和段L0不能为0,请检查";
-    case Outcome::ZeroRadius:
+    case Fault::ZeroRadius:
         return route::kZeroRadius;
-    case Outcome::HalfTurn:
+    case Fault::HalfTurn:
         return route::kHalfTurn;
-    case Outcome::ArcShorterThanSpirals:
+    case Fault::ArcShorterThanSpirals:
         return "圆曲线长度小于缓和段L0,请检查";
-    case Outcome::NotFinite:
+    case Fault::NotFinite:
         return core::kNotFiniteMessage;
     }
     return "";
@@ -56,6 +47,9 @@ Curve CurveElements(const Inputs &in) {
     Curve k;
     k.in = in;
     const double R = in.R, L0 = in.L0, alpha = in.alpha, A0 = in.A0, h = in.h;
+    // Tangent extension m and shift p of the arc: the two-term series of the route-survey
+    // textbooks (《工程测量学》, 《道路勘测设计》); the first terms left out, +L0^5/(34560 R^4) and
+    // +L0^6/(506880 R^5), are 0.36 mm and 0.012 mm for a 200 m spiral on a 400 m radius.
     k.m = L0 / 2 - pow(L0, 3) / (240 * pow(R, 2));
     k.p = pow(L0, 2) / (24 * R) - pow(L0, 4) / (2688 * pow(R, 3));
     k.L = kPi * R * alpha / 180 + L0;
@@ -74,6 +68,10 @@ Curve CurveElements(const Inputs &in) {
 SpiralPoint SpiralAt(double l, double R, double L0) {
     SpiralPoint q;
     q.theta = 90 * pow(l, 2) / (kPi * R * L0);
+    // The Fresnel integrals of the clothoid (A^2 = R L0) expanded in powers of l, three terms
+    // each. The series alternate with shrinking terms, so each is off by less than its first
+    // term left out: l^13/(599040 A^12) along and l^15/(9676800 A^14) across, at l = L0 = R/2
+    // 2.6e-8 L0 and 8.1e-10 L0 (5.2 µm and 0.16 µm for a 200 m spiral).
     q.x =
         l - pow(l, 5) / (40 * pow(R, 2) * pow(L0, 2)) + pow(l, 9) / (3456 * pow(R, 4) * pow(L0, 4));
     q.y = pow(l, 3) / (6 * R * L0) - pow(l, 7) / (336 * pow(R, 3) * pow(L0, 3)) +
@@ -125,53 +123,65 @@ Stake StakeAt(const Curve &k, double c) {
 
 std::string CellText(double v) { return core::SignedNumberText(v); }
 
-Table Compute(const Boxes &boxes) {
-    for (std::size_t i = 0; i < 10; ++i)
-        if (boxes[i].empty())
-            return {Outcome::Incomplete, false, {}};
+Outcome<Plan> PlanStakes(const CurveTexts &texts) {
+    for (const std::string_view text : {texts.JD, texts.XJD, texts.YJD, texts.R, texts.A0,
+                                        texts.alpha, texts.L0, texts.h, texts.offset, texts.s})
+        if (text.empty())
+            return Fault::Incomplete;
     Inputs in;
-    in.JD = core::ParseNumber(boxes[0]);
-    in.XJD = core::ParseNumber(boxes[1]);
-    in.YJD = core::ParseNumber(boxes[2]);
-    in.R = core::ParseNumber(boxes[3]);
-    in.A0 = core::DmsToDegTrunc(core::ParseNumber(boxes[4]));
-    in.alpha = core::DmsToDegTrunc(core::ParseNumber(boxes[5]));
-    in.L0 = core::ParseNumber(boxes[6]);
-    in.h = core::ParseNumber(boxes[7]);
-    in.offset = core::ParseNumber(boxes[8]);
-    in.s = core::ParseNumber(boxes[9]);
-    in.start = core::ParseNumber(boxes[10]);
+    in.JD = core::ParseNumber(texts.JD);
+    in.XJD = core::ParseNumber(texts.XJD);
+    in.YJD = core::ParseNumber(texts.YJD);
+    in.R = core::ParseNumber(texts.R);
+    in.A0 = core::DmsToDegTrunc(core::ParseNumber(texts.A0));
+    in.alpha = core::DmsToDegTrunc(core::ParseNumber(texts.alpha));
+    in.L0 = core::ParseNumber(texts.L0);
+    in.h = core::ParseNumber(texts.h);
+    in.offset = core::ParseNumber(texts.offset);
+    in.s = core::ParseNumber(texts.s);
+    in.start = core::ParseNumber(texts.start);
 
     if (!(in.s > 0))
-        return {Outcome::BadSpacing, false, {}};
+        return Fault::BadSpacing;
     if (in.L0 == 0)
-        return {Outcome::NoSpiral, false, {}};
+        return Fault::NoSpiral;
     if (in.R == 0)
-        return {Outcome::ZeroRadius, false, {}};
+        return Fault::ZeroRadius;
     // With this π the tangent of 90° is a finite -4.9e9 rather than a pole.
     if (in.alpha == 180)
-        return {Outcome::HalfTurn, false, {}};
+        return Fault::HalfTurn;
     if (kPi * in.R * in.alpha / 180 < in.L0)
-        return {Outcome::ArcShorterThanSpirals, false, {}};
+        return Fault::ArcShorterThanSpirals;
 
     const Curve k = CurveElements(in);
-    if (!AllFinite({in.JD, in.XJD,    in.YJD, in.R,  in.A0, in.alpha, in.L0,
-                    in.h,  in.offset, k.m,    k.p,   k.L,   k.T,      k.ZH,
-                    k.HY,  k.YH,      k.HZ,   k.XZH, k.YZH, k.XHZ,    k.YHZ}))
-        return {Outcome::NotFinite, false, {}};
+    if (!core::AllFinite({in.JD, in.XJD,    in.YJD, in.R,  in.A0, in.alpha, in.L0,
+                          in.h,  in.offset, k.m,    k.p,   k.L,   k.T,      k.ZH,
+                          k.HY,  k.YH,      k.HZ,   k.XZH, k.YZH, k.XHZ,    k.YHZ}))
+        return Fault::NotFinite;
 
-    Table table;
-    double c0 = in.start;
-    if (c0 == 0)
-        c0 = std::floor(k.ZH);
-    if (c0 > k.HZ) {
-        table.startBeyondCurve = true;
-        c0 = core::ParseNumber(core::FormatMask(k.ZH, "######.###"));
+    Plan plan;
+    plan.curve = k;
+    plan.first = in.start;
+    if (plan.first == 0)
+        plan.first = std::floor(k.ZH);
+    if (plan.first > k.HZ) {
+        plan.startBeyondCurve = true;
+        plan.first = core::ParseNumber(core::FormatMask(k.ZH, "######.###"));
     }
+    return plan;
+}
+
+Outcome<Table> StakeTable(const Plan &plan) {
+    const Curve &k = plan.curve;
+    const Inputs &in = k.in;
+    const double c0 = plan.first;
     // Fixed before the loop: stakes up to a metre past HZ, on the exit tangent, are listed too.
     const double last = std::floor(k.HZ + 1);
     if (c0 <= last && (last - c0) / in.s >= static_cast<double>(kMaxStakes))
-        return {Outcome::TooManyStakes, table.startBeyondCurve, {}};
+        return Fault::TooManyStakes;
+
+    Table table;
+    table.startBeyondCurve = plan.startBeyondCurve;
 
     // A stake meant to fall on the end (0.1 m steps from 0.1 to 10000) may come out of the
     // binary arithmetic a few picometres past it; it is still listed.
@@ -188,14 +198,21 @@ Table Compute(const Boxes &boxes) {
         const double YL = st.Y + e * SinDeg(st.tau - 90);
         const double XR = st.X + e * CosDeg(st.tau + 90);
         const double YR = st.Y + e * SinDeg(st.tau + 90);
-        if (!AllFinite({c, st.X, st.Y, XL, YL, XR, YR}))
-            return {Outcome::NotFinite, table.startBeyondCurve, {}};
+        if (!core::AllFinite({c, st.X, st.Y, XL, YL, XR, YR}))
+            return Fault::NotFinite;
         table.rows.push_back({CellText(c), CellText(ToMillimetre(st.X)),
                               CellText(ToMillimetre(st.Y)), CellText(ToMillimetre(XL)),
                               CellText(ToMillimetre(YL)), CellText(ToMillimetre(XR)),
                               CellText(ToMillimetre(YR))});
     }
     return table;
+}
+
+Outcome<Table> Compute(const CurveTexts &texts) {
+    const Outcome<Plan> plan = PlanStakes(texts);
+    if (const Fault *fault = core::FaultOf(plan))
+        return *fault;
+    return StakeTable(*core::ResultOf(plan));
 }
 
 } // namespace zhqx_calc

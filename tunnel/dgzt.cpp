@@ -1,17 +1,13 @@
 // dgzt: shield attitude, the centre of the shield head or tail from three reference points.
 #include "tunnel/dgzt.h"
 
+#include "platform/bridge.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
-#include "platform/messages.h"
+#include "platform/report_box.h"
 #include "platform/textfile.h"
 #include "tunnel/dgzt_calc.h"
-#include "tunnel/report_box.h"
 #include "ui_dgzt.h"
-
-namespace {
-const QString kTextFilter = QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
-}
 
 dgzt::dgzt(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dgzt>()) {
     ui->setupUi(this);
@@ -31,20 +27,17 @@ dgzt::~dgzt() = default;
 void dgzt::Command1_Click() {
     dgzt_calc::Inputs in;
     for (std::size_t i = 0; i < Text2.size(); ++i)
-        in.Text2[i] = Text2[i]->text().toStdString();
+        in.Text2[i] = platform::BoxText(Text2[i]);
     for (std::size_t i = 0; i < Text3.size(); ++i)
-        in.Text3[i] = Text3[i]->text().toStdString();
-    in.Text4 = ui->Text4->text().toStdString();
-    const dgzt_calc::Attitude result = dgzt_calc::Compute(in);
-    if (!result.message.empty()) {
-        platform::ShowMessage(this, QString::fromStdString(result.message));
-        return;
-    }
-    tunnel::AppendToReport(ui->Text1, QString::fromStdString(result.block));
+        in.Text3[i] = platform::BoxText(Text3[i]);
+    in.Text4 = platform::BoxText(ui->Text4);
+    const auto outcome = dgzt_calc::Compute(in);
+    if (const dgzt_calc::Attitude *result = platform::ResultOrShowFault(this, outcome))
+        platform::AppendToReport(ui->Text1, platform::ToBox(result->block));
 }
 
 void dgzt::Command2_Click() {
-    const QString path = platform::ShowSaveDialog(this, kTextFilter);
+    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
     if (path.isEmpty())
         return;
     platform::SaveText(this, path, ui->Text1->toPlainText());

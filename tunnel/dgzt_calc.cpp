@@ -1,27 +1,16 @@
 // dgzt: shield attitude, the arithmetic behind the window.
 #include "tunnel/dgzt_calc.h"
 
+#include "core/finite.h"
 #include "core/numbers.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <utility>
 
 namespace dgzt_calc {
 namespace {
 
-const std::string kSameXY = "参考点2与参考点3的X坐标或Y坐标相同，无法确定参考面，请检查输入";
-const std::string kVertical = "参考面与Z轴平行，无法计算，请检查输入";
-const std::string kCollinear = "三个参考点共线或重合，无法确定参考面，请检查输入";
-const std::string kNotFinite = "数据有误或过大，无法计算，请检查输入";
 const std::string kTitle = "——————盾构机姿态解算——————";
-
-bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
 
 // Collinear or coincident reference points span no plane; the angle at point 1 below
 // 1e-12 rad counts as none.
@@ -38,28 +27,35 @@ bool Collinear(double X1, double Y1, double Z1, double X2, double Y2, double Z2,
 
 } // namespace
 
-std::string_view GaussMessage(GaussStatus status) {
-    switch (status) {
-    case GaussStatus::NotSquare:
+std::string_view MessageOf(Fault fault) {
+    switch (fault) {
+    case Fault::NotFinite:
+        // This window has always named bad data along with overflow.
+        return "数据有误或过大，无法计算，请检查输入";
+    case Fault::Collinear:
+        return "三个参考点共线或重合，无法确定参考面，请检查输入";
+    case Fault::SameXY:
+        return "参考点2与参考点3的X坐标或Y坐标相同，无法确定参考面，请检查输入";
+    case Fault::Vertical:
+        return "参考面与Z轴平行，无法计算，请检查输入";
+    case Fault::NotSquare:
         return "方程组的系数矩阵有误！";
-    case GaussStatus::SizeMismatch:
+    case Fault::SizeMismatch:
         return "方程组的系数矩阵与常数项大小不符！";
-    case GaussStatus::NotUnique:
+    case Fault::NotUnique:
         return "方程组解不唯一";
-    case GaussStatus::Solved:
-        break;
     }
     return "";
 }
 
-GaussStatus MajorInColGuass(Matrix &A, Vector &B, Vector &X) {
+std::optional<Fault> MajorInColGuass(Matrix &A, Vector &B, Vector &X) {
     if (A.Rows() != A.Cols())
-        return GaussStatus::NotSquare;
+        return Fault::NotSquare;
     if (B.Size() != A.Rows())
-        return GaussStatus::SizeMismatch;
+        return Fault::SizeMismatch;
     const int n = A.Rows();
     if (n == 0)
-        return GaussStatus::NotUnique;
+        return Fault::NotUnique;
 
     for (int k = 1; k <= n - 1; ++k) {
         int p = k;
@@ -72,7 +68,7 @@ GaussStatus MajorInColGuass(Matrix &A, Vector &B, Vector &X) {
             std::swap(B(k), B(p));
         }
         if (A(k, k) == 0)
-            return GaussStatus::NotUnique;
+            return Fault::NotUnique;
         for (int i = k + 1; i <= n; ++i) {
             const double l = A(i, k) / A(k, k);
             for (int j = k; j <= n; ++j)
@@ -81,7 +77,7 @@ GaussStatus MajorInColGuass(Matrix &A, Vector &B, Vector &X) {
         }
     }
     if (A(n, n) == 0)
-        return GaussStatus::NotUnique;
+        return Fault::NotUnique;
 
     if (X.Size() < n)
         X.Resize(n);
@@ -92,10 +88,10 @@ GaussStatus MajorInColGuass(Matrix &A, Vector &B, Vector &X) {
             s = X(j) * A(i, j) + s;
         X(i) = (B(i) - s) / A(i, i);
     }
-    return GaussStatus::Solved;
+    return std::nullopt;
 }
 
-Attitude Compute(const Inputs &in) {
+Outcome<Attitude> Compute(const Inputs &in) {
     const double X1 = core::ParseNumber(in.Text2[0]);
     const double X2 = core::ParseNumber(in.Text2[1]);
     const double X3 = core::ParseNumber(in.Text2[2]);
@@ -109,13 +105,13 @@ Attitude Compute(const Inputs &in) {
     const double d2 = core::ParseNumber(in.Text3[1]);
     const double d3 = core::ParseNumber(in.Text3[2]);
     const double h = core::ParseNumber(in.Text4);
-    if (!AllFinite({X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3, d1, d2, d3, h}))
-        return {"", kNotFinite};
+    if (!core::AllFinite({X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3, d1, d2, d3, h}))
+        return Fault::NotFinite;
     if (Collinear(X1, Y1, Z1, X2, Y2, Z2, X3, Y3, Z3))
-        return {"", kCollinear};
+        return Fault::Collinear;
     // The plane's normal (a, b, 1) is solved through the slopes between points 2 and 3.
     if (Y3 == Y2 || X3 == X2)
-        return {"", kSameXY};
+        return Fault::SameXY;
 
     const int n = 3;
     Matrix A(n, n);
@@ -137,7 +133,7 @@ Attitude Compute(const Inputs &in) {
     const double bDen = (Y2 - Y1) - (Y3 - Y2) * r;
     // A plane that contains the Z direction has no normal of the form (a, b, 1).
     if (aDen == 0 || bDen == 0)
-        return {"", kVertical};
+        return Fault::Vertical;
     const double a = ((Z3 - Z2) * G - (Z2 - Z1)) / aDen;
     const double b = ((Z3 - Z2) * r - (Z2 - Z1)) / bDen;
     A(3, 1) = a;
@@ -148,23 +144,22 @@ Attitude Compute(const Inputs &in) {
 
     for (int i = 1; i <= n; ++i) {
         if (!std::isfinite(B(i)))
-            return {"", kNotFinite};
+            return Fault::NotFinite;
         for (int j = 1; j <= n; ++j)
             if (!std::isfinite(A(i, j)))
-                return {"", kNotFinite};
+                return Fault::NotFinite;
     }
 
-    const GaussStatus status = MajorInColGuass(A, B, X);
-    if (status != GaussStatus::Solved)
-        return {"", std::string(GaussMessage(status))};
-    if (!AllFinite({X(1), X(2), X(3)}))
-        return {"", kNotFinite};
+    if (const std::optional<Fault> fault = MajorInColGuass(A, B, X))
+        return *fault;
+    if (!core::AllFinite({X(1), X(2), X(3)}))
+        return Fault::NotFinite;
 
     std::string block = kTitle + "\r\n\r\n盾首(尾)中心坐标：\r\n X         Y         Z\r\n";
     for (int i = 1; i <= n; ++i)
         block += core::FormatMask(X(i), kMask) + "  ";
     block += "\r\n";
-    return {block, ""};
+    return Attitude{block};
 }
 
 } // namespace dgzt_calc

@@ -2,7 +2,10 @@
 // the machine, the arithmetic behind the window. Texts of the boxes in, texts out; no Qt.
 #pragma once
 
+#include "core/outcome.h"
+
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,15 +47,21 @@ private:
     std::vector<double> cells_;
 };
 
-enum class GaussStatus {
-    Solved,
-    NotSquare,    // "方程组的系数矩阵有误！"
-    SizeMismatch, // "方程组的系数矩阵与常数项大小不符！"
-    NotUnique, // "方程组解不唯一": a pivot is exactly zero, the last one or an earlier one
+// Why no centre was computed.
+enum class Fault {
+    NotFinite,    // a coordinate, a coefficient or the centre is not a finite number
+    Collinear,    // the reference points are collinear or coincide
+    SameXY,       // reference points 2 and 3 share their X or their Y
+    Vertical,     // the plane of the reference points is parallel to Z
+    NotSquare,    // MajorInColGuass: the matrix is not square
+    SizeMismatch, // MajorInColGuass: the constants are not as many as the rows
+    NotUnique,    // MajorInColGuass: a pivot is exactly zero, the last one or an earlier one
 };
 
-// The message the user sees for a status other than Solved ("" for Solved).
-std::string_view GaussMessage(GaussStatus status);
+// The message the window shows for a fault (UTF-8).
+std::string_view MessageOf(Fault fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
 
 // Solves A X = B by elimination with row interchange, then back substitution.
 //
@@ -62,35 +71,32 @@ std::string_view GaussMessage(GaussStatus status);
 // rows 1 and 3 change places). Equal magnitudes never interchange. Only columns k..n of
 // the two rows change places.
 //
-// A and B are left reduced (upper triangular). X is written only when the system is
-// solved (and grown to n values if it is shorter); on any other status it keeps what it
-// held. A last pivot of exactly 0 is NotUnique. An earlier pivot that is still 0 after the
+// Returns the fault that stopped it, nothing when the system is solved. A and B are left
+// reduced (upper triangular). X is written only when the system is solved (and grown to n
+// values if it is shorter); after a fault it keeps what it held. A last pivot of exactly 0 is
+// NotUnique. An earlier pivot that is still 0 after the
 // interchange means a column of zeros from the diagonal down, a singular system too: it is
 // NotUnique as well instead of dividing 0 by 0. Non-finite coefficients are not caught
 // here; they come out as non-finite X, which the caller checks.
-GaussStatus MajorInColGuass(Matrix &A, Vector &B, Vector &X);
+std::optional<Fault> MajorInColGuass(Matrix &A, Vector &B, Vector &X);
 
-// The texts of the input boxes: Text2(0..8) are X1..X3, Y1..Y3, Z1..Z3 of the reference
-// points, Text3(0..2) their distances to the head (tail) centre, Text4 the signed distance of
-// the centre from the plane of the reference points.
+// The texts of the input boxes, named after the control arrays they come from.
 struct Inputs {
-    std::array<std::string, 9> Text2;
-    std::array<std::string, 3> Text3;
-    std::string Text4;
+    std::array<std::string, 9> Text2; // X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3 of the points (m)
+    std::array<std::string, 3> Text3; // distances of points 1, 2, 3 to the centre (m)
+    std::string Text4; // signed distance of the centre from the points' plane (m), +Z side
 };
 
-// Either the block appended to the result box or the message that explains why there is
-// none.
+// The block appended to the result box.
 struct Attitude {
-    std::string block;   // lines ended by CR LF; empty when the computation failed
-    std::string message; // empty on success
+    std::string block; // lines ended by CR LF
 };
 
 // The centre of the shield head (tail): two equations from the differences of the spheres
 // about the reference points, a third that puts the centre at the given distance from their
 // plane. Empty or non-numeric boxes count as 0. Reference points 2 and 3 with the same X or
 // the same Y, a plane parallel to Z, collinear points, a singular system or a non-finite
-// value give a message and no block.
-Attitude Compute(const Inputs &in);
+// value give a fault and no block.
+Outcome<Attitude> Compute(const Inputs &in);
 
 } // namespace dgzt_calc

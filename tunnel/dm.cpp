@@ -1,22 +1,19 @@
 // dm: centre and radius of a tunnel portal ring from six points surveyed on it.
 #include "tunnel/dm.h"
 
+#include "platform/bridge.h"
 #include "platform/dialogs.h"
 #include "platform/launch.h"
-#include "platform/messages.h"
 #include "platform/spreadsheet.h"
+#include "platform/text_field_source.h"
 #include "platform/textfile.h"
-#include "tunnel/text_field_source.h"
 #include "ui_dm.h"
 
 namespace {
-const QString kTextFilter = QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
-const QString kWorkbookFilter = QStringLiteral("Excel 工作簿（*.xlsx）|*.xlsx");
-
 std::array<std::string, 4> Texts(const std::array<QLineEdit *, 4> &boxes) {
     std::array<std::string, 4> texts;
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        texts[i] = boxes[i]->text().toStdString();
+        texts[i] = platform::BoxText(boxes[i]);
     return texts;
 }
 } // namespace
@@ -47,13 +44,13 @@ dm::dm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dm>()) {
 dm::~dm() = default;
 
 void dm::Command1_Click() {
-    const QString path = platform::ShowOpenDialog(this, kTextFilter);
+    const QString path = platform::ShowOpenDialog(this, platform::kTextFileFilter);
     if (path.isEmpty())
         return;
     platform::TextReader reader;
     if (!reader.Open(this, path))
         return;
-    tunnel::TextFieldSource file(reader);
+    platform::TextFieldSource file(reader);
     const dm_calc::PortalRead read = dm_calc::ReadPortal(file, points);
 
     // An empty file changed nothing in the table, so the grid keeps showing what it holds.
@@ -64,22 +61,21 @@ void dm::Command1_Click() {
         for (std::size_t r = 0; r < read.records.size(); ++r)
             for (std::size_t c = 0; c < 4; ++c)
                 grid->SetTextMatrix(static_cast<int>(r) + 1, static_cast<int>(c),
-                                    QString::fromStdString(read.records[r][c]));
+                                    platform::ToBox(read.records[r][c]));
         grid->EndUpdate();
     }
-    if (!read.message.empty())
-        platform::ShowMessage(this, QString::fromStdString(read.message));
+    if (read.fault)
+        platform::ShowFault(this, *read.fault);
 }
 
 void dm::Command3_Click() {
-    const dm_calc::CentresResult result = dm_calc::ComputeCentres(points);
-    if (!result.ok) {
-        platform::ShowMessage(this, QString::fromStdString(result.message));
+    const auto outcome = dm_calc::ComputeCentres(points);
+    const dm_calc::Centres *centres = platform::ResultOrShowFault(this, outcome);
+    if (!centres)
         return;
-    }
     for (std::size_t i = 0; i < 4; ++i) {
-        firstBoxes[i]->setText(QString::fromStdString(result.boxes.first[i]));
-        secondBoxes[i]->setText(QString::fromStdString(result.boxes.second[i]));
+        firstBoxes[i]->setText(platform::ToBox(centres->first[i]));
+        secondBoxes[i]->setText(platform::ToBox(centres->second[i]));
     }
 }
 
@@ -87,15 +83,14 @@ void dm::Command2_Click() {
     std::vector<dm_calc::Record> grid(static_cast<std::size_t>(ui->Grid1->Rows()));
     for (std::size_t r = 0; r < grid.size(); ++r)
         for (std::size_t c = 0; c < 4; ++c)
-            grid[r][c] =
-                ui->Grid1->TextMatrix(static_cast<int>(r), static_cast<int>(c)).toStdString();
+            grid[r][c] = platform::CellText(ui->Grid1, static_cast<int>(r), static_cast<int>(c));
     std::vector<platform::SheetCell> cells;
     for (const dm_calc::Cell &cell :
          dm_calc::WorksheetCells(grid, Texts(firstBoxes), Texts(secondBoxes)))
-        cells.push_back({cell.row, cell.column, QString::fromStdString(cell.text)});
+        cells.push_back({cell.row, cell.column, platform::ToBox(cell.text)});
 
-    const QString path =
-        platform::ShowSaveDialog(this, kWorkbookFilter, QStringLiteral("洞门中心计算成果.xlsx"));
+    const QString path = platform::ShowSaveDialog(this, platform::kWorkbookFilter,
+                                                  QStringLiteral("洞门中心计算成果.xlsx"));
     if (path.isEmpty())
         return;
     if (platform::WriteWorkbook(this, path, cells))

@@ -23,10 +23,9 @@ std::string FewerMessage(int count) {
            "仍是先前读入的数值（从未读入时为0），计算会混用不同文件的点，请检查数据文件。";
 }
 
-std::string FailureMessage(const char *points, tunnel::RingFailure failure) {
-    if (failure == tunnel::RingFailure::NotFinite)
-        return std::string("点") + points + "的坐标有误，无法计算洞门中心，请检查数据。";
-    return std::string("点") + points + "共线或重合，无法计算洞门中心，请检查数据。";
+Fault RingFault(int ring, tunnel::RingFailure failure) {
+    return {failure == tunnel::RingFailure::NotFinite ? Kind::RingNotFinite : Kind::RingCollinear,
+            0, ring};
 }
 
 std::array<std::string, 4> Boxes(const tunnel::RingFit &fit) {
@@ -36,8 +35,27 @@ std::array<std::string, 4> Boxes(const tunnel::RingFit &fit) {
 
 } // namespace
 
-PortalRead ReadPortal(tunnel::FieldSource &file, PointTable &table) {
+std::string MessageOf(const Fault &fault) {
+    const std::string points = fault.ring == 1 ? "1、3、5" : "2、4、6";
+    switch (fault.kind) {
+    case Kind::TooManyPoints:
+        return "文件中的点多于6个，只读入了前6个点，请检查数据文件。";
+    case Kind::RecordCutShort:
+        return "文件最后一个点的记录不完整（每点应有点号、X、Y、Z四项），该点未读入。\n" +
+               FewerMessage(fault.pointsRead);
+    case Kind::TooFewPoints:
+        return FewerMessage(fault.pointsRead);
+    case Kind::RingNotFinite:
+        return "点" + points + "的坐标有误，无法计算洞门中心，请检查数据。";
+    case Kind::RingCollinear:
+        return "点" + points + "共线或重合，无法计算洞门中心，请检查数据。";
+    }
+    return "";
+}
+
+PortalRead ReadPortal(core::FieldSource &file, PointTable &table) {
     PortalRead read;
+    bool tooMany = false, cutShort = false;
     for (;;) {
         // Most editors leave an empty line at the end; a gap between records is no record.
         file.SkipBlankLines();
@@ -46,14 +64,14 @@ PortalRead ReadPortal(tunnel::FieldSource &file, PointTable &table) {
         Record record;
         record[0] = Trimmed(file.ReadField());
         if (static_cast<int>(read.records.size()) == kPoints) {
-            read.tooMany = true;
+            tooMany = true;
             break;
         }
         int fields = 1;
         for (; fields < 4 && !file.AtEnd(); ++fields)
             record[static_cast<std::size_t>(fields)] = Trimmed(file.ReadField());
         if (fields < 4) {
-            read.cutShort = true;
+            cutShort = true;
             break;
         }
         tunnel::Point3 &p = table[read.records.size()];
@@ -62,34 +80,26 @@ PortalRead ReadPortal(tunnel::FieldSource &file, PointTable &table) {
         read.records.push_back(std::move(record));
     }
 
+    // A seventh record is only met after six complete ones, and a record cut short leaves
+    // fewer than six: the three cases never meet.
     const int count = static_cast<int>(read.records.size());
-    if (read.tooMany)
-        read.message = "文件中的点多于6个，只读入了前6个点，请检查数据文件。";
-    if (read.cutShort)
-        read.message = "文件最后一个点的记录不完整（每点应有点号、X、Y、Z四项），该点未读入。";
-    if (count < kPoints) {
-        if (!read.message.empty())
-            read.message += "\n";
-        read.message += FewerMessage(count);
-    }
+    if (tooMany)
+        read.fault = Fault{Kind::TooManyPoints, count};
+    else if (cutShort)
+        read.fault = Fault{Kind::RecordCutShort, count};
+    else if (count < kPoints)
+        read.fault = Fault{Kind::TooFewPoints, count};
     return read;
 }
 
-CentresResult ComputeCentres(const PointTable &table) {
-    CentresResult result;
+Outcome<Centres> ComputeCentres(const PointTable &table) {
     const tunnel::RingResult first = tunnel::RingCentre3(table[0], table[2], table[4]);
-    if (!first.fit) {
-        result.message = FailureMessage("1、3、5", first.failure);
-        return result;
-    }
+    if (!first.fit)
+        return RingFault(1, first.failure);
     const tunnel::RingResult second = tunnel::RingCentre3(table[1], table[3], table[5]);
-    if (!second.fit) {
-        result.message = FailureMessage("2、4、6", second.failure);
-        return result;
-    }
-    result.ok = true;
-    result.boxes = {Boxes(*first.fit), Boxes(*second.fit)};
-    return result;
+    if (!second.fit)
+        return RingFault(2, second.failure);
+    return Centres{Boxes(*first.fit), Boxes(*second.fit)};
 }
 
 std::vector<Cell> WorksheetCells(const std::vector<Record> &grid,

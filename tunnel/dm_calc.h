@@ -3,10 +3,12 @@
 // No Qt.
 #pragma once
 
-#include "tunnel/field_source.h"
+#include "core/field_source.h"
+#include "core/outcome.h"
 #include "tunnel/ring_fit.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,20 +26,40 @@ using PointTable = std::array<tunnel::Point3, kPoints>;
 // One record as the grid shows it: label, X, Y, Z as typed (surrounding blanks dropped).
 using Record = std::array<std::string, 4>;
 
+enum class Kind {
+    TooManyPoints,  // a seventh record began; it and the rest were not read
+    RecordCutShort, // the file ended inside a record, which was not read; fewer than six then
+    TooFewPoints,   // fewer than six records; the later points keep their earlier values
+    RingNotFinite,  // a coordinate of a ring's three points is not a finite number
+    RingCollinear,  // a ring's three points are collinear or coincide
+};
+
+// What the user is told about a portal file or a ring fit.
+struct Fault {
+    Kind kind;
+    int pointsRead = 0; // the reading: complete records read from the file
+    int ring = 1;       // the fits: 1 for the ring through points 1, 3, 5, 2 for 2, 4, 6
+};
+
+// The message the window shows for a fault (UTF-8).
+std::string MessageOf(const Fault &fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
+
+// A file is read as far as it goes even when it is not as it should be: its records go into
+// the table and the grid all the same, and the fault tells the user what is wrong with it.
 struct PortalRead {
     std::vector<Record> records; // the complete records now in the table, in file order
-    bool tooMany = false;        // a seventh record began; it and the rest were not read
-    bool cutShort = false;       // the file ended inside a record, which was not read
-    std::string message;         // what the user is told about the file; "" when all is well
+    std::optional<Fault> fault;  // what the user is told about the file; none when all is well
 };
 
 // Reads portal records (label, X, Y, Z; commas or line ends between fields) into points
 // 1, 2, ... of `table` until the end of the file. Lines with nothing but blanks between records
 // are skipped. The table is not cleared: points beyond the file's keep their values, and the
-// message says so, as a fit that mixes two files' points would otherwise go unnoticed. At most
+// fault says so, as a fit that mixes two files' points would otherwise go unnoticed. At most
 // six records are read; a seventh, or a record cut short by the end of the file, stops the
-// reading with a message.
-PortalRead ReadPortal(tunnel::FieldSource &file, PointTable &table);
+// reading with a fault.
+PortalRead ReadPortal(core::FieldSource &file, PointTable &table);
 
 // The texts of the result boxes: X, Y, Z, R of the ring through points 1, 3, 5 and of the ring
 // through 2, 4, 6, each through kMask.
@@ -46,13 +68,7 @@ struct Centres {
     std::array<std::string, 4> second;
 };
 
-struct CentresResult {
-    bool ok = false;
-    Centres boxes;
-    std::string message; // why there are no centres
-};
-
-CentresResult ComputeCentres(const PointTable &table);
+Outcome<Centres> ComputeCentres(const PointTable &table);
 
 // A worksheet cell, row and column from 1.
 struct Cell {

@@ -1,18 +1,14 @@
 // sddm: position of built tunnel rings, one report line per surveyed cross-section.
 #include "tunnel/sddm.h"
 
+#include "platform/bridge.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
-#include "platform/messages.h"
+#include "platform/report_box.h"
+#include "platform/text_field_source.h"
 #include "platform/textfile.h"
-#include "tunnel/report_box.h"
 #include "tunnel/sddm_calc.h"
-#include "tunnel/text_field_source.h"
 #include "ui_sddm.h"
-
-namespace {
-const QString kTextFilter = QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
-}
 
 sddm::sddm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::sddm>()) {
     ui->setupUi(this);
@@ -29,21 +25,21 @@ sddm::sddm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::sddm>()) 
 sddm::~sddm() = default;
 
 void sddm::Command1_Click() {
-    const QString path = platform::ShowOpenDialog(this, kTextFilter);
+    const QString path = platform::ShowOpenDialog(this, platform::kTextFileFilter);
     if (path.isEmpty())
         return;
     platform::TextReader reader;
     if (!reader.Open(this, path))
         return;
-    tunnel::TextFieldSource file(reader);
+    platform::TextFieldSource file(reader);
     const sddm_calc::SectionsRead read = sddm_calc::ReadSections(file);
-    tunnel::AppendToReport(ui->Text1, QString::fromStdString(sddm_calc::ReportHead() + read.lines));
-    if (!read.message.empty())
-        platform::ShowMessage(this, QString::fromStdString(read.message));
+    platform::AppendToReport(ui->Text1, platform::ToBox(sddm_calc::ReportHead() + read.lines));
+    if (read.fault)
+        platform::ShowFault(this, *read.fault);
 }
 
 void sddm::Command2_Click() {
-    const QString path = platform::ShowSaveDialog(this, kTextFilter);
+    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
     if (path.isEmpty())
         return;
     platform::SaveText(this, path, ui->Text1->toPlainText());

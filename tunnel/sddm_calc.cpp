@@ -14,6 +14,14 @@ std::string FailureNote(const char *points, tunnel::RingFailure failure) {
 
 } // namespace
 
+std::string MessageOf(const Fault &fault) {
+    switch (fault.kind) {
+    case Kind::SectionCutShort:
+        return "文件在断面“" + fault.label + "”的中途结束，该断面不完整，未计算。";
+    }
+    return "";
+}
+
 std::string ReportHead() {
     return "        ＝＝＝＝盾构隧道断面结果＝＝＝＝\r\n"
            "里程     X                Y                Z              R\r\n";
@@ -40,11 +48,11 @@ std::string SectionLine(const std::string &label, const std::array<tunnel::Point
     return line;
 }
 
-SectionsRead ReadSections(tunnel::FieldSource &file) {
+SectionsRead ReadSections(core::FieldSource &file) {
     SectionsRead read;
     while (!file.AtEnd()) {
         const std::string label = file.ReadLine();
-        if (tunnel::IsBlank(label))
+        if (core::IsBlank(label))
             continue;
         std::array<tunnel::Point3, 6> points;
         bool complete = true;
@@ -62,7 +70,7 @@ SectionsRead ReadSections(tunnel::FieldSource &file) {
             p = {fields[1], fields[2], fields[3]};
         }
         if (!complete) {
-            read.message = "文件在断面“" + label + "”的中途结束，该断面不完整，未计算。";
+            read.fault = Fault{Kind::SectionCutShort, label};
             break;
         }
         read.lines += SectionLine(label, points);

@@ -2,10 +2,12 @@
 // cross-section of a section file, the arithmetic behind the window. No Qt.
 #pragma once
 
-#include "tunnel/field_source.h"
+#include "core/field_source.h"
+#include "core/outcome.h"
 #include "tunnel/ring_fit.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,15 +24,31 @@ std::string ReportHead();
 // between them. When either fit fails, a short note takes the place of the figures.
 std::string SectionLine(const std::string &label, const std::array<tunnel::Point3, 6> &points);
 
+enum class Kind {
+    SectionCutShort, // the file ended inside a section, which gets no line
+};
+
+// What the user is told about a section file.
+struct Fault {
+    Kind kind;
+    std::string label; // the section's label line as read
+};
+
+// The message the window shows for a fault (UTF-8).
+std::string MessageOf(const Fault &fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
+
+// The sections before a fault are reported all the same, so the fault stands beside them.
 struct SectionsRead {
-    std::string lines;   // one report line per complete section
-    int sections = 0;    // complete sections read
-    std::string message; // for a file that ends inside a section; "" otherwise
+    std::string lines;          // one report line per complete section
+    int sections = 0;           // complete sections read
+    std::optional<Fault> fault; // the file ended inside a section; none otherwise
 };
 
 // Reads sections to the end of the file: a label line, then 24 fields, point label, X, Y, Z
 // for points 1 to 6. Blank lines before a label are skipped. A section cut short by the end of
-// the file gets no line; the message names it.
-SectionsRead ReadSections(tunnel::FieldSource &file);
+// the file gets no line; the fault names it.
+SectionsRead ReadSections(core::FieldSource &file);
 
 } // namespace sddm_calc

@@ -4,16 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using qxshu_calc::Boxes;
-using qxshu_calc::Outcome;
+using qxshu_calc::Fault;
+using Texts = qxshu_calc::VerticalCurveTexts;
 
 // The crest curve: 7% then -5%, K 1000, H 50, R 5000 (BVC 700, EVC 1300).
-Boxes Crest() { return {"7", "-5", "1000", "50", "5000", "20", ""}; }
+Texts Crest() { return {"7", "-5", "1000", "50", "5000", "20", ""}; }
+
+// The fault of a computation, none when it gave a listing (which then holds text).
+std::optional<Fault> FaultOf(const Texts &texts) {
+    const auto outcome = qxshu_calc::Compute(texts);
+    if (const Fault *fault = core::FaultOf(outcome))
+        return *fault;
+    EXPECT_FALSE(core::ResultOf(outcome)->text.empty());
+    return std::nullopt;
+}
 
 std::vector<std::string> Rows(const std::string &text) {
     std::vector<std::string> lines;
@@ -27,40 +37,41 @@ std::vector<std::string> Rows(const std::string &text) {
 }
 
 TEST(QxshuListing, MissingDataRefused) {
-    for (std::size_t box = 0; box < 6; ++box) {
-        Boxes boxes = Crest();
-        boxes[box] = "";
-        EXPECT_EQ(qxshu_calc::Compute(boxes).outcome, Outcome::MissingData) << box;
+    for (std::string_view Texts::*box :
+         {&Texts::i1, &Texts::i2, &Texts::K, &Texts::H, &Texts::R, &Texts::s}) {
+        Texts boxes = Crest();
+        boxes.*box = "";
+        EXPECT_EQ(FaultOf(boxes), Fault::MissingData);
     }
     struct Case {
         const char *name;
-        std::size_t box;
+        std::string_view Texts::*box;
         const char *text;
-        Outcome outcome;
+        std::optional<Fault> fault; // none: a listing is made
     };
     const Case cases[] = {
-        {"zero interval", 5, "0", Outcome::MissingData},
-        {"negative interval", 5, "-20", Outcome::MissingData},
-        {"zero radius", 4, "0", Outcome::MissingData},
-        {"blank radius reads as 0", 4, "  ", Outcome::MissingData},
-        {"blank first grade reads as 0", 0, " ", Outcome::Listing},
-        {"tiny interval", 5, "1e-6", Outcome::TooManyRows},
-        {"radius beyond the double range", 4, "1e999", Outcome::NotFinite},
+        {"zero interval", &Texts::s, "0", Fault::MissingData},
+        {"negative interval", &Texts::s, "-20", Fault::MissingData},
+        {"zero radius", &Texts::R, "0", Fault::MissingData},
+        {"blank radius reads as 0", &Texts::R, "  ", Fault::MissingData},
+        {"blank first grade reads as 0", &Texts::i1, " ", std::nullopt},
+        {"tiny interval", &Texts::s, "1e-6", Fault::TooManyRows},
+        {"radius beyond the double range", &Texts::R, "1e999", Fault::NotFinite},
     };
     for (const Case &c : cases) {
-        Boxes boxes = Crest();
-        boxes[c.box] = c.text;
-        const qxshu_calc::Result r = qxshu_calc::Compute(boxes);
-        EXPECT_EQ(r.outcome, c.outcome) << c.name;
-        EXPECT_EQ(r.text.empty(), c.outcome != Outcome::Listing) << c.name;
+        Texts boxes = Crest();
+        boxes.*c.box = c.text;
+        EXPECT_EQ(FaultOf(boxes), c.fault) << c.name;
     }
-    EXPECT_EQ(qxshu_calc::MessageOf(Outcome::MissingData), "please input data");
+    EXPECT_EQ(qxshu_calc::MessageOf(Fault::MissingData), "please input data");
+    EXPECT_EQ(qxshu_calc::MessageOf(Fault::TooManyRows), "里程点过多(超过1000000个),请加大点间距");
+    EXPECT_EQ(qxshu_calc::MessageOf(Fault::NotFinite), "数据过大，无法计算，请检查输入");
 }
 
 TEST(QxshuListing, StartAndEnd) {
     struct Case {
         const char *name;
-        Boxes boxes;
+        Texts boxes;
         std::vector<std::string> rows;
     };
     const Case cases[] = {
@@ -87,9 +98,10 @@ TEST(QxshuListing, StartAndEnd) {
          {"80     -.100", "100     -.300", "120     -.100"}},
     };
     for (const Case &c : cases) {
-        const qxshu_calc::Result r = qxshu_calc::Compute(c.boxes);
-        ASSERT_EQ(r.outcome, Outcome::Listing) << c.name;
-        EXPECT_EQ(Rows(r.text), c.rows) << c.name;
+        const auto outcome = qxshu_calc::Compute(c.boxes);
+        const qxshu_calc::Result *r = core::ResultOf(outcome);
+        ASSERT_NE(r, nullptr) << c.name;
+        EXPECT_EQ(Rows(r->text), c.rows) << c.name;
     }
 }
 

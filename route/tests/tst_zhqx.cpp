@@ -28,6 +28,7 @@ private slots:
     void shorterTableDropsOldRows();
     void refusalsKeepTheTable_data();
     void refusalsKeepTheTable();
+    void startBeyondCurveToldBeforeARefusal();
     void workbookHoldsInputsAndTable();
     void workbookCancelled();
 
@@ -196,6 +197,23 @@ void TestZhqx::refusalsKeepTheTable() {
     TypeKeys(w, box, text);
     Compute(w);
     QCOMPARE(platform::TakeMessages(), QStringList{message});
+    QCOMPARE(Grid(w)->Rows(), 2 + 6);
+    QCOMPARE(RowOf(w, 2), first);
+}
+
+// The first stake past HZ is told even when the table is then refused, and first.
+void TestZhqx::startBeyondCurveToldBeforeARefusal() {
+    zhqx w;
+    w.show();
+    TypeWorked(w, QStringLiteral("1"), QStringLiteral("1100"));
+    Compute(w);
+    const QStringList first = RowOf(w, 2);
+    TypeKeys(w, "Text11", "1300");
+    TypeKeys(w, "Text10", "0.0001");
+    Compute(w);
+    QCOMPARE(platform::TakeMessages(),
+             (QStringList{QStringLiteral("起始桩号超出该曲线"),
+                          QStringLiteral("桩点过多(超过1000000个),请加大点间距")}));
     QCOMPARE(Grid(w)->Rows(), 2 + 6);
     QCOMPARE(RowOf(w, 2), first);
 }

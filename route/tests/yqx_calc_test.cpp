@@ -8,16 +8,29 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-using yqx_calc::Boxes;
-using yqx_calc::Outcome;
+using yqx_calc::CurveTexts;
+using yqx_calc::Fault;
 
-Boxes Worked() { return {"1000", "5000", "3000", "2000", "45", "10.3000", "1", "5", "20", ""}; }
+CurveTexts Worked() {
+    return {"1000", "5000", "3000", "2000", "45", "10.3000", "1", "5", "20", ""};
+}
+
+// The report of a computation that must succeed.
+std::string Report(const CurveTexts &texts) {
+    const auto outcome = yqx_calc::Compute(texts);
+    if (const Fault *fault = core::FaultOf(outcome)) {
+        ADD_FAILURE() << "refused: " << yqx_calc::MessageOf(*fault);
+        return {};
+    }
+    return core::ResultOf(outcome)->report;
+}
 
 std::vector<std::string> Lines(const std::string &report) {
     std::vector<std::string> lines;
@@ -49,33 +62,49 @@ Point PointOf(const std::string &line) {
     return p;
 }
 
-TEST(YqxStakes, RefusalsGiveNoReport) {
+TEST(YqxStakes, Refusals) {
     struct Case {
         const char *name;
-        std::size_t box;
+        std::string_view CurveTexts::*box;
         const char *text;
-        Outcome outcome;
+        std::optional<Fault> fault; // none: a report is made
     };
     const Case cases[] = {
-        {"empty JD", 0, "", Outcome::Incomplete},
-        {"empty spacing", 8, "", Outcome::Incomplete},
-        {"zero spacing", 8, "0", Outcome::BadSpacing},
-        {"negative spacing", 8, "-5", Outcome::BadSpacing},
-        {"zero radius", 3, "0", Outcome::ZeroRadius},
-        {"half turn", 5, "180", Outcome::HalfTurn},
-        {"radius beyond the double range", 3, "1e999", Outcome::NotFinite},
-        {"offset beyond the double range", 7, "-1e999", Outcome::NotFinite},
-        {"a first stake far before ZY is moved, not refused", 9, "-1e999", Outcome::Report},
-        {"tenth-millimetre steps over 366 m", 8, "0.0001", Outcome::TooManyStakes},
+        {"empty JD", &CurveTexts::JD, "", Fault::Incomplete},
+        {"empty spacing", &CurveTexts::s, "", Fault::Incomplete},
+        {"zero spacing", &CurveTexts::s, "0", Fault::BadSpacing},
+        {"negative spacing", &CurveTexts::s, "-5", Fault::BadSpacing},
+        {"zero radius", &CurveTexts::R, "0", Fault::ZeroRadius},
+        {"half turn", &CurveTexts::alpha, "180", Fault::HalfTurn},
+        {"radius beyond the double range", &CurveTexts::R, "1e999", Fault::NotFinite},
+        {"offset beyond the double range", &CurveTexts::offset, "-1e999", Fault::NotFinite},
+        {"a first stake far before ZY is moved, not refused", &CurveTexts::start, "-1e999",
+         std::nullopt},
+        {"tenth-millimetre steps over 366 m", &CurveTexts::s, "0.0001", Fault::TooManyStakes},
     };
     for (const Case &c : cases) {
-        Boxes boxes = Worked();
-        boxes[c.box] = c.text;
-        const yqx_calc::Result r = yqx_calc::Compute(boxes);
-        EXPECT_EQ(r.outcome, c.outcome) << c.name;
-        EXPECT_EQ(r.report.empty(), c.outcome != Outcome::Report) << c.name;
-        EXPECT_EQ(yqx_calc::MessageOf(c.outcome).empty(), c.outcome == Outcome::Report) << c.name;
+        CurveTexts boxes = Worked();
+        boxes.*c.box = c.text;
+        const auto outcome = yqx_calc::Compute(boxes);
+        const Fault *fault = core::FaultOf(outcome);
+        EXPECT_EQ(fault ? std::optional<Fault>(*fault) : std::nullopt, c.fault) << c.name;
+        if (const yqx_calc::Result *r = core::ResultOf(outcome)) {
+            EXPECT_FALSE(r->report.empty()) << c.name;
+        }
     }
+}
+
+TEST(YqxStakes, Messages) {
+    const std::pair<Fault, std::string_view> cases[] = {
+        {Fault::Incomplete, "输入的数据不完整,请检查"},
+        {Fault::BadSpacing, "点间距必须大于0,请检查"},
+        {Fault::TooManyStakes, "桩点过多(超过1000000个),请加大点间距"},
+        {Fault::ZeroRadius, "曲线半径不能为0,请检查"},
+        {Fault::HalfTurn, "偏角不能为180度,请检查"},
+        {Fault::NotFinite, "数据过大，无法计算，请检查输入"},
+    };
+    for (const auto &[fault, text] : cases)
+        EXPECT_EQ(yqx_calc::MessageOf(fault), text);
 }
 
 TEST(YqxStakes, WhereTheLoopStartsAndStops) {
@@ -92,13 +121,12 @@ TEST(YqxStakes, WhereTheLoopStartsAndStops) {
         {"first stake beyond YZ + s", "200", "1383", {}},
     };
     for (const Case &c : cases) {
-        Boxes boxes = Worked();
-        boxes[8] = c.spacing;
-        boxes[9] = c.start;
-        const yqx_calc::Result r = yqx_calc::Compute(boxes);
-        ASSERT_EQ(r.outcome, Outcome::Report) << c.name;
-        EXPECT_EQ(Chainages(r.report), c.chainages) << c.name;
-        EXPECT_EQ(Lines(r.report).size(), 6 + 4 * c.chainages.size()) << c.name;
+        CurveTexts boxes = Worked();
+        boxes.s = c.spacing;
+        boxes.start = c.start;
+        const std::string report = Report(boxes);
+        EXPECT_EQ(Chainages(report), c.chainages) << c.name;
+        EXPECT_EQ(Lines(report).size(), 6 + 4 * c.chainages.size()) << c.name;
     }
 }
 
@@ -110,11 +138,10 @@ TEST(YqxStakes, StakeOnYZIsTheLast) {
     char yz[32];
     std::snprintf(yz, sizeof yz, "%.17g", YZ);
     for (const char *spacing : {"20", "0.001"}) {
-        Boxes boxes = Worked();
-        boxes[8] = spacing;
-        boxes[9] = yz;
-        const yqx_calc::Result r = yqx_calc::Compute(boxes);
-        EXPECT_EQ(Chainages(r.report), std::vector<std::string>{"1182.75"}) << spacing;
+        CurveTexts boxes = Worked();
+        boxes.s = spacing;
+        boxes.start = yz;
+        EXPECT_EQ(Chainages(Report(boxes)), std::vector<std::string>{"1182.75"}) << spacing;
     }
 }
 
@@ -122,9 +149,9 @@ TEST(YqxStakes, StakeOnYZIsTheLast) {
 // square to it, and a negative offset puts the "left" stake on the right.
 TEST(YqxStakes, StakeGeometry) {
     for (const char *offset : {"5", "-5"}) {
-        Boxes boxes = Worked();
-        boxes[7] = offset;
-        const std::vector<std::string> lines = Lines(yqx_calc::Compute(boxes).report);
+        CurveTexts boxes = Worked();
+        boxes.offset = offset;
+        const std::vector<std::string> lines = Lines(Report(boxes));
         ASSERT_GT(lines.size(), 10u);
         const Point zy = PointOf(lines[7]);
         // Centre of the curve: R from ZY, to the right of the tangent at 45°.

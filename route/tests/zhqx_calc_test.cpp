@@ -12,11 +12,12 @@
 
 namespace {
 
-using zhqx_calc::Boxes;
 using zhqx_calc::Curve;
+using zhqx_calc::CurveTexts;
+using zhqx_calc::Fault;
 using zhqx_calc::Inputs;
-using zhqx_calc::Outcome;
 using zhqx_calc::StakeAt;
+using zhqx_calc::Table;
 
 constexpr double kRad = std::numbers::pi / 180;
 
@@ -110,6 +111,24 @@ INSTANTIATE_TEST_SUITE_P(SpiralsAndRadii, ZhqxClothoid,
                                           testing::Values(300.0, 800.0, 2000.0),
                                           testing::Values(1.0, -1.0)));
 
+// The series of SpiralAt stop after three terms each. At the end of a spiral as long as half
+// the radius what they leave out is their next term, l^13/(599040 A^12) along the tangent and
+// l^15/(9676800 A^14) across it (A^2 = R L0), as the header says.
+TEST(ZhqxSpiralSeries, TruncationIsTheFirstTermLeftOut) {
+    for (const double R : {120.0, 400.0, 1000.0}) {
+        const double L0 = R / 2;
+        const double A2 = R * L0;
+        const auto [fx, fy] = Fresnel(L0, R, L0);
+        const zhqx_calc::SpiralPoint q = zhqx_calc::SpiralAt(L0, R, L0);
+        const double alongLeftOut = std::pow(L0, 13) / (599040 * std::pow(A2, 6));
+        const double acrossLeftOut = std::pow(L0, 15) / (9676800 * std::pow(A2, 7));
+        EXPECT_NEAR(q.x - fx, alongLeftOut, 0.02 * alongLeftOut) << "R=" << R;
+        EXPECT_NEAR(q.y - fy, acrossLeftOut, 0.02 * acrossLeftOut) << "R=" << R;
+        EXPECT_LT(alongLeftOut, 3e-8 * L0);
+        EXPECT_LT(acrossLeftOut, 1e-9 * L0);
+    }
+}
+
 class ZhqxPieces : public testing::TestWithParam<std::tuple<double, double, double>> {};
 
 // The pieces join without a step, the arc stakes keep the radius from one centre, and the
@@ -159,78 +178,119 @@ INSTANTIATE_TEST_SUITE_P(SpiralsAndRadii, ZhqxPieces,
                                           testing::Values(300.0, 2000.0),
                                           testing::Values(1.0, -1.0)));
 
-Boxes WorkedBoxes() {
+CurveTexts WorkedBoxes() {
     return {"1000", "5000", "3000", "2000", "45", "10.3000", "60", "1", "5", "20", ""};
 }
 
-TEST(ZhqxTable, RefusalsLeaveNoRows) {
+// The table of a computation that must succeed.
+Table Rows(const CurveTexts &texts) {
+    const auto outcome = zhqx_calc::Compute(texts);
+    if (const Fault *fault = core::FaultOf(outcome)) {
+        ADD_FAILURE() << "refused: " << zhqx_calc::MessageOf(*fault);
+        return {};
+    }
+    return *core::ResultOf(outcome);
+}
+
+TEST(ZhqxTable, Refusals) {
     struct Case {
         const char *name;
-        std::size_t box;
+        std::string_view CurveTexts::*box;
         const char *text;
-        Outcome outcome;
+        Fault fault;
     };
     const Case cases[] = {
-        {"empty JD", 0, "", Outcome::Incomplete},
-        {"empty spacing", 9, "", Outcome::Incomplete},
-        {"zero spacing", 9, "0", Outcome::BadSpacing},
-        {"negative spacing", 9, "-20", Outcome::BadSpacing},
-        {"non-numeric spacing", 9, "x", Outcome::BadSpacing},
-        {"no spiral", 6, "0", Outcome::NoSpiral},
-        {"zero radius", 3, "0", Outcome::ZeroRadius},
-        {"half turn", 5, "180", Outcome::HalfTurn},
-        {"arc shorter than the spirals", 6, "400", Outcome::ArcShorterThanSpirals},
-        {"huge radius", 3, "1e308", Outcome::NotFinite},
-        {"infinite JD", 0, "1e999", Outcome::NotFinite},
-        {"millimetre steps on a kilometre", 9, "0.0001", Outcome::TooManyStakes},
+        {"empty JD", &CurveTexts::JD, "", Fault::Incomplete},
+        {"empty spacing", &CurveTexts::s, "", Fault::Incomplete},
+        {"zero spacing", &CurveTexts::s, "0", Fault::BadSpacing},
+        {"negative spacing", &CurveTexts::s, "-20", Fault::BadSpacing},
+        {"non-numeric spacing", &CurveTexts::s, "x", Fault::BadSpacing},
+        {"no spiral", &CurveTexts::L0, "0", Fault::NoSpiral},
+        {"zero radius", &CurveTexts::R, "0", Fault::ZeroRadius},
+        {"half turn", &CurveTexts::alpha, "180", Fault::HalfTurn},
+        {"arc shorter than the spirals", &CurveTexts::L0, "400", Fault::ArcShorterThanSpirals},
+        {"huge radius", &CurveTexts::R, "1e308", Fault::NotFinite},
+        {"infinite JD", &CurveTexts::JD, "1e999", Fault::NotFinite},
+        {"millimetre steps on a kilometre", &CurveTexts::s, "0.0001", Fault::TooManyStakes},
     };
     for (const Case &c : cases) {
-        Boxes boxes = WorkedBoxes();
-        boxes[c.box] = c.text;
-        const zhqx_calc::Table table = zhqx_calc::Compute(boxes);
-        EXPECT_EQ(table.outcome, c.outcome) << c.name;
-        EXPECT_TRUE(table.rows.empty()) << c.name;
-        EXPECT_FALSE(zhqx_calc::MessageOf(c.outcome).empty()) << c.name;
+        CurveTexts boxes = WorkedBoxes();
+        boxes.*c.box = c.text;
+        const auto outcome = zhqx_calc::Compute(boxes);
+        const Fault *fault = core::FaultOf(outcome);
+        ASSERT_NE(fault, nullptr) << c.name;
+        EXPECT_EQ(*fault, c.fault) << c.name;
     }
     // The first stake is optional.
-    EXPECT_EQ(zhqx_calc::Compute(WorkedBoxes()).outcome, Outcome::Table);
+    EXPECT_NE(core::ResultOf(zhqx_calc::Compute(WorkedBoxes())), nullptr);
+}
+
+TEST(ZhqxTable, Messages) {
+    const std::pair<Fault, std::string_view> cases[] = {
+        {Fault::Incomplete, "输入的数据不完整,请检查"},
+        {Fault::BadSpacing, "点间距必须大于0,请检查"},
+        {Fault::TooManyStakes, "桩点过多(超过1000000个),请加大点间距"},
+        {Fault::NoSpiral, "缓和段L0不能为0,请检查"},
+        {Fault::ZeroRadius, "曲线半径不能为0,请检查"},
+        {Fault::HalfTurn, "偏角不能为180度,请检查"},
+        {Fault::ArcShorterThanSpirals, "圆曲线长度小于缓和段L0,请检查"},
+        {Fault::NotFinite, "数据过大，无法计算，请检查输入"},
+    };
+    for (const auto &[fault, text] : cases)
+        EXPECT_EQ(zhqx_calc::MessageOf(fault), text);
+    EXPECT_EQ(zhqx_calc::kStartBeyondCurve, "起始桩号超出该曲线");
 }
 
 TEST(ZhqxTable, FirstStake) {
-    Boxes boxes = WorkedBoxes();
-    boxes[10] = "500"; // before ZH: accepted, the entry tangent is staked from there
-    zhqx_calc::Table table = zhqx_calc::Compute(boxes);
-    ASSERT_EQ(table.outcome, Outcome::Table);
+    CurveTexts boxes = WorkedBoxes();
+    boxes.start = "500"; // before ZH: accepted, the entry tangent is staked from there
+    Table table = Rows(boxes);
     EXPECT_FALSE(table.startBeyondCurve);
+    ASSERT_FALSE(table.rows.empty());
     EXPECT_EQ(table.rows.front()[0], " 500");
     EXPECT_EQ(table.rows.back()[0], " 1200");
 
-    boxes[10] = "1212.7"; // just before HZ
-    table = zhqx_calc::Compute(boxes);
+    boxes.start = "1212.7"; // just before HZ
+    table = Rows(boxes);
     EXPECT_FALSE(table.startBeyondCurve);
     ASSERT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(table.rows[0][0], " 1212.7");
 
-    boxes[10] = "1212.8"; // just past HZ: back to ZH, told
-    table = zhqx_calc::Compute(boxes);
+    boxes.start = "1212.8"; // just past HZ: back to ZH, told
+    table = Rows(boxes);
     EXPECT_TRUE(table.startBeyondCurve);
+    ASSERT_FALSE(table.rows.empty());
     EXPECT_EQ(table.rows.front()[0], " 786.219");
+}
+
+// The warning about the first stake is decided before the table can fail, so the window says
+// it even when the table is then refused.
+TEST(ZhqxTable, StartBeyondCurveKnownBeforeTheTableFails) {
+    CurveTexts boxes = WorkedBoxes();
+    boxes.start = "5000";
+    boxes.s = "0.0001";
+    const auto plan = zhqx_calc::PlanStakes(boxes);
+    ASSERT_NE(core::ResultOf(plan), nullptr);
+    EXPECT_TRUE(core::ResultOf(plan)->startBeyondCurve);
+    const auto table = zhqx_calc::StakeTable(*core::ResultOf(plan));
+    ASSERT_NE(core::FaultOf(table), nullptr);
+    EXPECT_EQ(*core::FaultOf(table), Fault::TooManyStakes);
 }
 
 // A negative offset gives the same side stakes as its size: left stays left.
 TEST(ZhqxTable, OffsetSignIgnored) {
-    Boxes boxes = WorkedBoxes();
-    const auto plus = zhqx_calc::Compute(boxes).rows;
-    boxes[8] = "-5";
-    EXPECT_EQ(zhqx_calc::Compute(boxes).rows, plus);
+    CurveTexts boxes = WorkedBoxes();
+    const auto plus = Rows(boxes).rows;
+    boxes.offset = "-5";
+    EXPECT_EQ(Rows(boxes).rows, plus);
 }
 
 // 0.1 m steps over 427 m: every chainage is c0 + k·s to the last digit, and the last stake at
 // the end a metre past HZ is not lost to accumulated rounding.
 TEST(ZhqxTable, SmallStepsKeepTheirChainages) {
-    Boxes boxes = WorkedBoxes();
-    boxes[9] = "0.1";
-    const auto rows = zhqx_calc::Compute(boxes).rows;
+    CurveTexts boxes = WorkedBoxes();
+    boxes.s = "0.1";
+    const auto rows = Rows(boxes).rows;
     ASSERT_EQ(rows.size(), 4271u); // 786.0 ... 1213.0
     EXPECT_EQ(rows[1][0], " 786.1");
     EXPECT_EQ(rows[3333][0], " 1119.3");
@@ -245,9 +305,9 @@ TEST(ZhqxTable, SmallStepsKeepTheirChainages) {
 // 0.1 m steps from 0.1 m to the end of a 10 km alignment: 0.1 + 99999 × 0.1 comes out a hair
 // above 10000 in binary, and the stake on the end must still be listed.
 TEST(ZhqxTable, StakeOnTheEndKept) {
-    const Boxes boxes = {"9787", "5000", "3000", "2000", "45", "10.3000",
-                         "60",   "1",    "5",    "0.1",  "0.1"};
-    const auto rows = zhqx_calc::Compute(boxes).rows;
+    const CurveTexts boxes = {"9787", "5000", "3000", "2000", "45", "10.3000",
+                              "60",   "1",    "5",    "0.1",  "0.1"};
+    const auto rows = Rows(boxes).rows;
     ASSERT_EQ(rows.size(), 100000u);
     EXPECT_EQ(rows.front()[0], " .1");
     EXPECT_EQ(rows.back()[0], " 10000");
@@ -261,8 +321,9 @@ TEST(ZhqxTable, CellTexts) {
 
     // Coordinates south-west of the origin: minus signs take the blank's place, and a
     // coordinate rounding to zero is written without one.
-    Boxes boxes = {"1000", "-5000", "-0.0004", "2000", "0", "10.3000", "60", "1", "0", "20", "1"};
-    const auto rows = zhqx_calc::Compute(boxes).rows;
+    const CurveTexts boxes = {"1000", "-5000", "-0.0004", "2000", "0", "10.3000",
+                              "60",   "1",     "0",       "20",   "1"};
+    const auto rows = Rows(boxes).rows;
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0][0], " 1");
     EXPECT_EQ(rows[0][1], "-5999");

@@ -7,12 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 namespace {
 
-using dgzt_calc::GaussStatus;
+using dgzt_calc::Fault;
 using dgzt_calc::Matrix;
 using dgzt_calc::Vector;
 
@@ -35,7 +36,7 @@ TEST(MajorInColGuass, TwoByTwoInterchangesRowsAndSolves) {
     Matrix A = MakeMatrix({{1, 2}, {3, 4}});
     Vector B = MakeVector({5, 6});
     Vector X(2);
-    ASSERT_EQ(dgzt_calc::MajorInColGuass(A, B, X), GaussStatus::Solved);
+    ASSERT_EQ(dgzt_calc::MajorInColGuass(A, B, X), std::nullopt);
     EXPECT_DOUBLE_EQ(X(1), -4);
     EXPECT_DOUBLE_EQ(X(2), 4.5);
     // Row 2 (|3| > |1|) became the pivot row and the system is left upper triangular.
@@ -51,7 +52,7 @@ TEST(MajorInColGuass, PivotIsTheLastRowBeatingTheDiagonal) {
     Matrix A = MakeMatrix({{1, 1, 1}, {5, 2, 1}, {2, 3, 4}});
     Vector B = MakeVector({6, 12, 20}); // X = (1, 2, 3)
     Vector X(3);
-    ASSERT_EQ(dgzt_calc::MajorInColGuass(A, B, X), GaussStatus::Solved);
+    ASSERT_EQ(dgzt_calc::MajorInColGuass(A, B, X), std::nullopt);
     EXPECT_EQ(A(1, 1), 2);
     EXPECT_EQ(A(1, 2), 3);
     EXPECT_EQ(A(1, 3), 4);
@@ -65,7 +66,7 @@ TEST(MajorInColGuass, EqualMagnitudesNeverInterchange) {
     Matrix A = MakeMatrix({{2, 1}, {-2, 3}});
     Vector B = MakeVector({3, 1});
     Vector X(2);
-    ASSERT_EQ(dgzt_calc::MajorInColGuass(A, B, X), GaussStatus::Solved);
+    ASSERT_EQ(dgzt_calc::MajorInColGuass(A, B, X), std::nullopt);
     EXPECT_EQ(A(1, 1), 2);
     EXPECT_EQ(B(1), 3);
     EXPECT_DOUBLE_EQ(X(1), 1);
@@ -77,29 +78,21 @@ TEST(MajorInColGuass, FailuresLeaveXUntouchedAndSayWhy) {
         const char *name;
         std::vector<std::vector<double>> A;
         std::vector<double> B;
-        GaussStatus status;
+        Fault fault;
         const char *message;
     };
     const Case cases[] = {
-        {"last pivot exactly zero",
-         {{1, 2}, {2, 4}},
-         {3, 6},
-         GaussStatus::NotUnique,
-         "方程组解不唯一"},
+        {"last pivot exactly zero", {{1, 2}, {2, 4}}, {3, 6}, Fault::NotUnique, "方程组解不唯一"},
         {"a column of zeros before the last",
          {{0, 1, 1}, {0, 2, 3}, {0, 4, 5}},
          {1, 2, 3},
-         GaussStatus::NotUnique,
+         Fault::NotUnique,
          "方程组解不唯一"},
-        {"not square",
-         {{1, 2, 3}, {4, 5, 6}},
-         {1, 2},
-         GaussStatus::NotSquare,
-         "方程组的系数矩阵有误！"},
+        {"not square", {{1, 2, 3}, {4, 5, 6}}, {1, 2}, Fault::NotSquare, "方程组的系数矩阵有误！"},
         {"constants of another length",
          {{1, 2}, {3, 4}},
          {1, 2, 3},
-         GaussStatus::SizeMismatch,
+         Fault::SizeMismatch,
          "方程组的系数矩阵与常数项大小不符！"},
     };
     for (const Case &c : cases) {
@@ -107,13 +100,12 @@ TEST(MajorInColGuass, FailuresLeaveXUntouchedAndSayWhy) {
         Matrix A = MakeMatrix(c.A);
         Vector B = MakeVector(c.B);
         Vector X = MakeVector({7, 8, 9});
-        EXPECT_EQ(dgzt_calc::MajorInColGuass(A, B, X), c.status);
-        EXPECT_EQ(dgzt_calc::GaussMessage(c.status), c.message);
+        EXPECT_EQ(dgzt_calc::MajorInColGuass(A, B, X), c.fault);
+        EXPECT_EQ(dgzt_calc::MessageOf(c.fault), c.message);
         EXPECT_EQ(X(1), 7);
         EXPECT_EQ(X(2), 8);
         EXPECT_EQ(X(3), 9);
     }
-    EXPECT_EQ(dgzt_calc::GaussMessage(GaussStatus::Solved), "");
 }
 
 dgzt_calc::Inputs Defaults() {
@@ -123,19 +115,27 @@ dgzt_calc::Inputs Defaults() {
             "3.941"};
 }
 
+// The block of a computation that must succeed.
+std::string Block(const dgzt_calc::Inputs &in) {
+    const auto outcome = dgzt_calc::Compute(in);
+    if (const Fault *fault = core::FaultOf(outcome)) {
+        ADD_FAILURE() << "refused: " << dgzt_calc::MessageOf(*fault);
+        return {};
+    }
+    return core::ResultOf(outcome)->block;
+}
+
 TEST(DgztCompute, DefaultInputsGiveTheWorkedExample) {
-    const auto result = dgzt_calc::Compute(Defaults());
-    EXPECT_EQ(result.message, "");
-    EXPECT_EQ(result.block, "——————盾构机姿态解算——————\r\n\r\n盾首(尾)中心坐标：\r\n"
-                            " X         Y         Z\r\n340.6079  36.5301  -2.9782  \r\n");
+    EXPECT_EQ(Block(Defaults()), "——————盾构机姿态解算——————\r\n\r\n盾首(尾)中心坐标：\r\n"
+                                 " X         Y         Z\r\n340.6079  36.5301  -2.9782  \r\n");
 }
 
 // The centre really is where the equations put it: 3.941 from the plane of the reference
 // points, and its distances to them differ as the entered distances do.
 TEST(DgztCompute, CentreLiesAtTheGivenDistanceFromThePlane) {
-    const auto result = dgzt_calc::Compute(Defaults());
-    std::istringstream last(
-        result.block.substr(result.block.rfind("\r\n", result.block.size() - 3)));
+    const std::string block = Block(Defaults());
+    ASSERT_GT(block.size(), 3u);
+    std::istringstream last(block.substr(block.rfind("\r\n", block.size() - 3)));
     double cx = 0, cy = 0, cz = 0;
     last >> cx >> cy >> cz;
     const double P[3][3] = {
@@ -158,10 +158,11 @@ TEST(DgztCompute, CentreLiesAtTheGivenDistanceFromThePlane) {
     }
 }
 
-TEST(DgztCompute, DegenerateGeometryGivesAMessageAndNoBlock) {
+TEST(DgztCompute, DegenerateGeometryGivesAFaultAndNoBlock) {
     struct Case {
         const char *name;
         std::array<std::string, 9> Text2; // X1 X2 X3 Y1 Y2 Y3 Z1 Z2 Z3
+        Fault fault;
         const char *message;
     };
     const char *sameXY = "参考点2与参考点3的X坐标或Y坐标相同，无法确定参考面，请检查输入";
@@ -172,29 +173,38 @@ TEST(DgztCompute, DegenerateGeometryGivesAMessageAndNoBlock) {
         {"Y3 = Y2",
          {"336.775", "336.610", "336.461", "34.236", "35.846", "35.846", "-1.434", "-0.263",
           "-1.885"},
+         Fault::SameXY,
          sameXY},
         {"X3 = X2",
          {"336.775", "336.610", "336.610", "34.236", "35.846", "38.525", "-1.434", "-0.263",
           "-1.885"},
+         Fault::SameXY,
          sameXY},
-        {"collinear", {"0", "1", "3", "0", "2", "6", "0", "1", "3"}, collinear},
-        {"all boxes empty", {"", "", "", "", "", "", "", "", ""}, collinear},
-        {"plane contains the Z direction", {"0", "1", "3", "0", "1", "3", "0", "5", "0"}, vertical},
+        {"collinear", {"0", "1", "3", "0", "2", "6", "0", "1", "3"}, Fault::Collinear, collinear},
+        {"all boxes empty", {"", "", "", "", "", "", "", "", ""}, Fault::Collinear, collinear},
+        {"plane contains the Z direction",
+         {"0", "1", "3", "0", "1", "3", "0", "5", "0"},
+         Fault::Vertical,
+         vertical},
         {"coordinate beyond the double range",
          {"1e400", "336.610", "336.461", "34.236", "35.846", "38.525", "-1.434", "-0.263",
           "-1.885"},
+         Fault::NotFinite,
          notFinite},
         {"squares overflow",
          {"1e200", "2e200", "4e200", "0", "1e200", "5e200", "0", "0", "1"},
+         Fault::NotFinite,
          notFinite},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         dgzt_calc::Inputs in = Defaults();
         in.Text2 = c.Text2;
-        const auto result = dgzt_calc::Compute(in);
-        EXPECT_EQ(result.message, c.message);
-        EXPECT_EQ(result.block, "");
+        const auto outcome = dgzt_calc::Compute(in);
+        const Fault *fault = core::FaultOf(outcome);
+        ASSERT_NE(fault, nullptr);
+        EXPECT_EQ(*fault, c.fault);
+        EXPECT_EQ(dgzt_calc::MessageOf(*fault), c.message);
     }
 }
 
