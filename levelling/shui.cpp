@@ -4,6 +4,7 @@
 #include "levelling/shui.h"
 
 #include "platform/bridge.h"
+#include "platform/cell_editor.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/grid.h"
@@ -12,7 +13,6 @@
 #include "platform/textfile.h"
 #include "ui_shui.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTextCursor>
 
@@ -186,13 +186,9 @@ void shui::Grid_KeyPress(CellEditor &editor, QKeyEvent *event) {
     editor.box->hide();
     editor.row = grid->Row();
     editor.col = grid->Col();
-    editor.box->setGeometry(grid->CellRectIn(this, editor.row, editor.col, 2));
-    editor.box->setText(grid->Text());
     // The first key replaces the old value, as the help text tells the user to type the new one.
-    editor.box->selectAll();
-    editor.box->show();
-    editor.box->raise();
-    editor.box->setFocus(Qt::OtherFocusReason);
+    platform::ShowCellEditor(editor.box, grid, editor.row, editor.col, grid->Text(),
+                             platform::EditorCaret::SelectAll, 2);
     // '{' would start a key name for PostKeys; the character itself is what was typed.
     if (typed.contains(QLatin1Char('{')))
         editor.box->insert(typed);
@@ -220,15 +216,10 @@ void shui::CloseEditor(CellEditor &editor) {
 }
 
 bool shui::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // Leaving the box for another control ends the edit; a message box or another window
-        // taking the activation does not.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            for (CellEditor *editor : {&editor1_, &editor2_})
-                if (watched == editor->box && editor->row >= 0)
-                    CloseEditor(*editor);
-        }
+    if (platform::FocusLeavesEditor(event)) {
+        for (CellEditor *editor : {&editor1_, &editor2_})
+            if (watched == editor->box && editor->row >= 0)
+                CloseEditor(*editor);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -3,11 +3,11 @@
 #include "platform/grid_entry_table.h"
 
 #include "core/numbers.h"
+#include "platform/cell_editor.h"
 #include "platform/grid.h"
 #include "platform/keys.h"
 
 #include <QClipboard>
-#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -59,15 +59,9 @@ void GridEntryTable::OpenEditor(int row, int col) {
     // A cell scrolled out of view (the last row number right after opening, the row a
     // computation stopped at) would get a box outside the table, typed into unseen.
     grid_->ShowCell(row, col);
-    editor_->setGeometry(grid_->CellRectIn(editor_->parentWidget(), row, col));
     savedText_ = grid_->Text();
-    editor_->setText(savedText_);
+    ShowCellEditor(editor_, grid_, row, col, savedText_, EditorCaret::AtEnd);
     editing_ = true;
-    editor_->show();
-    editor_->raise();
-    editor_->deselect();
-    editor_->end(false);
-    editor_->setFocus(Qt::OtherFocusReason);
 }
 
 void GridEntryTable::EditorTextChanged(const QString &text) {
@@ -114,14 +108,9 @@ bool GridEntryTable::eventFilter(QObject *watched, QEvent *event) {
         default:
             break;
         }
-    } else if (event->type() == QEvent::FocusOut) {
-        // The box's own context menu and a switch to another program take the focus only for a
-        // while; the edit goes on when it comes back.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            editing_ = false;
-            editor_->hide();
-        }
+    } else if (FocusLeavesEditor(event)) {
+        editing_ = false;
+        editor_->hide();
     }
     return QObject::eventFilter(watched, event);
 }
