@@ -239,8 +239,7 @@ PlaneXY Pro54(double B, double L, double lambda0) {
     const double c = std::cos(B);
     const double c2 = c * c;
     ForwardTerms t{};
-    // Kong, forward formula on the Krassovsky ellipsoid: under 1 mm within a 6 deg zone (4 mm
-    // at 5 deg from the central meridian).
+    // Kong, forward formula, Krassovsky: under 1 mm in a 6 deg zone, 6 mm at 5 deg off meridian.
     t.N = PrimeVerticalRadius54(c2);
     t.a0 = 32140.404 - (135.3302 - (0.7092 - 0.004 * c2) * c2) * c2;
     t.a4 = (0.25 + 0.00252 * c2) * c2 - 0.04166;
@@ -254,8 +253,7 @@ PlaneXY Pro80(double B, double L, double lambda0) {
     const double c = std::cos(B);
     const double c2 = c * c;
     ForwardTerms t{};
-    // Kong, forward formula on the IAG 1975 ellipsoid: under 1 mm within a 6 deg zone (4 mm at
-    // 5 deg from the central meridian).
+    // Kong, forward formula, IAG 1975: under 1 mm in a 6 deg zone, 6 mm at 5 deg off meridian.
     t.N = PrimeVerticalRadius80(c2);
     t.a0 = 32144.5189 - (135.3646 - (0.7034 - 0.0041 * c2) * c2) * c2;
     t.a4 = (0.25 + 0.00253 * c2) * c2 - 0.04167;
@@ -266,14 +264,12 @@ PlaneXY Pro80(double B, double L, double lambda0) {
 }
 
 GeodeticBL ConPro54(double x, double y, double lambda0) {
-    // Kong, footpoint latitude on the Krassovsky ellipsoid: within 0.00001" of the latitude
-    // whose meridian arc is x.
+    // Kong, footpoint latitude, Krassovsky: within 0.00001" of the latitude of meridian arc x.
     const double Bf = FootpointLatitude(x, kArc54, 50221746, 293622, 2350, 22);
     const double cf = std::cos(Bf);
     const double c2 = cf * cf;
     InverseTerms t{};
-    // Kong, inverse formula on the Krassovsky ellipsoid: back to the forward point within
-    // 0.0002" in a 6 deg zone.
+    // Kong, inverse formula, Krassovsky: back on the forward series' point to 0.0002" in a zone.
     t.Nf = PrimeVerticalRadius54(c2);
     t.b2 = 0.5 + 0.003369 * c2;
     t.b3 = 0.333333 - (0.166667 - 0.001123 * c2) * c2;
@@ -284,14 +280,12 @@ GeodeticBL ConPro54(double x, double y, double lambda0) {
 }
 
 GeodeticBL ConPro80(double x, double y, double lambda0) {
-    // Kong, footpoint latitude on the IAG 1975 ellipsoid: within 0.0002" of the latitude whose
-    // meridian arc is x.
+    // Kong, footpoint latitude, IAG 1975: within 0.0002" of the latitude of meridian arc x.
     const double Bf = FootpointLatitude(x, kArc80, 50228976, 293697, 2383, 22);
     const double cf = std::cos(Bf);
     const double c2 = cf * cf;
     InverseTerms t{};
-    // Kong, inverse formula on the IAG 1975 ellipsoid: back to the forward point within
-    // 0.0002" in a 6 deg zone.
+    // Kong, inverse formula, IAG 1975: back on the forward series' point to 0.0002" in a zone.
     t.Nf = PrimeVerticalRadius80(c2);
     t.b2 = 0.5 + 0.00336975 * c2;
     t.b3 = 0.333333 - (0.166667 - 0.001123 * c2) * c2;

@@ -7,10 +7,11 @@
 //
 // The Beijing 1954 (Krassovsky) and Xi'an 1980 (IAG 1975) ellipsoids use the classical series
 // in cos^2 B and the longitude difference, with the coefficients fixed per ellipsoid; within a
-// zone they agree with the exact transverse Mercator to under 1 mm (4 mm at 5 deg from the
-// central meridian). Any other ellipsoid goes through GeographicLib's transverse Mercator
-// (Krueger's series to sixth order, within 5 nm of the exact projection up to 3900 km from the
-// central meridian), so a CGCS2000 user can type its a and 1/f. Scale on the central meridian is 1.
+// zone they agree with the exact transverse Mercator to under 1 mm (at 5 deg from the central
+// meridian 6 mm on the equator, under 4 mm from 25 deg N). Any other ellipsoid goes through
+// GeographicLib's transverse Mercator (Krueger's series to sixth order, within 5 nm of the exact
+// projection up to 3900 km from the central meridian), so a CGCS2000 user can type its a and 1/f.
+// Scale on the central meridian is 1.
 #pragma once
 
 #include "core/outcome.h"
