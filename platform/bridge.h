@@ -37,8 +37,11 @@ template <typename Fault> void ShowFault(QWidget *parent, const Fault &fault) {
 
 // The result of a calculation's outcome, or null after showing its fault over `parent`: the one
 // way a window takes what a computation gave it,
-//     if (const auto *r = platform::ResultOrShowFault(this, xyz_calc::Compute(...))) ...
-// The outcome must outlive the pointer, so a temporary is taken by value.
+//     const auto outcome = xyz_calc::Compute(texts);
+//     const auto *result = platform::ResultOrShowFault(this, outcome);
+//     if (!result)
+//         return;
+// The pointer points into the outcome, so a temporary outcome is refused at compile time.
 template <typename T, typename Fault>
 const T *ResultOrShowFault(QWidget *parent, const core::Outcome<T, Fault> &outcome) {
     if (const Fault *fault = core::FaultOf(outcome)) {
@@ -53,8 +56,7 @@ const T *ResultOrShowFault(QWidget *parent, const core::Outcome<T, Fault> &&outc
 // The file filters of the windows' dialogs (see ShowOpenDialog for the "text|pattern" form).
 inline const QString kTextFileFilter =
     QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
-inline const QString kRawDataFilter =
-    QStringLiteral("文本文件（*.dat）|*.dat|所有文件（*.*）|*.*");
+inline const QString kRawDataFilter = QStringLiteral("文本文件（*.dat）|*.dat|所有文件（*.*）|*.*");
 inline const QString kWorkbookFilter = QStringLiteral("Excel 工作簿（*.xlsx）|*.xlsx");
 
 } // namespace platform

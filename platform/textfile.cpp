@@ -2,6 +2,8 @@
 // saving a report, and reading a data file line by line or field by field.
 #include "platform/textfile.h"
 
+#include "core/text_codec.h"
+
 #include "platform/messages.h"
 #include "platform/save_target.h"
 
@@ -11,11 +13,8 @@
 #include <QStringDecoder>
 
 #include <unicode/ucnv.h>
-#include <unicode/ucsdet.h>
 
-#include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 
 namespace platform {
@@ -53,94 +52,6 @@ std::optional<QString> DecodeGb18030(QByteArrayView bytes) {
     return text;
 }
 
-// True when GB18030 reads every byte as part of a character: no stray lead or trail byte, no
-// sequence cut off at the end.
-bool ReadsAsGb18030(QByteArrayView bytes) {
-    Converter converter = OpenGb18030();
-    if (!converter)
-        return false;
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                        &status);
-    if (U_FAILURE(status))
-        return false;
-    UChar buffer[4096];
-    const char *source = bytes.data();
-    const char *const end = bytes.data() + bytes.size();
-    // The output is thrown away; the converter only has to walk the whole input.
-    do {
-        status = U_ZERO_ERROR;
-        UChar *target = buffer;
-        ucnv_toUnicode(converter.get(), &target, buffer + std::size(buffer), &source, end, nullptr,
-                       true, &status);
-    } while (status == U_BUFFER_OVERFLOW_ERROR);
-    return U_SUCCESS(status);
-}
-
-// The confidence (0 ... 100) that ICU's charset detector gives `charset` for the bytes, 0 if
-// it does not name it.
-int DetectorConfidence(QByteArrayView bytes, const char *charset) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> detector(ucsdet_open(&status),
-                                                                        &ucsdet_close);
-    if (U_FAILURE(status))
-        return 0;
-    ucsdet_setText(detector.get(), bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-    int32_t count = 0;
-    const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
-    if (U_FAILURE(status))
-        return 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const char *name = ucsdet_getName(matches[i], &status);
-        if (U_SUCCESS(status) && name != nullptr && std::strcmp(name, charset) == 0)
-            return ucsdet_getConfidence(matches[i], &status);
-    }
-    return 0;
-}
-
-// Characters of three UTF-8 bytes that a Chinese text file holds: punctuation and symbols
-// (①, ℃, →), CJK punctuation, kana, the unified ideographs, compatibility and full-width
-// forms. Private-use code points, the rare ideographs of the extensions and four-byte code
-// points are not among them: a code page 936 text misread as UTF-8 reaches those far more
-// often than a survey file holds one.
-bool IsChineseTextCharacter(char32_t c) {
-    return (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x33FF) ||
-           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
-}
-
-// Whether bytes that are valid UTF-8 (decoded as `text`) are UTF-8 and not code page 936.
-// The program's own files are code page 936, and about one GB2312 character in seven (站, 桩,
-// 迿 among them) is on its own a valid two-byte UTF-8 sequence, so valid UTF-8 alone is no
-// evidence. It is when GB18030 cannot read the bytes; or when the UTF-8 reading holds Chinese
-// text characters of three bytes or more and nothing else of that length (a code page 936 text
-// misread as UTF-8 gives mostly Greek, Armenian or Hebrew letters, and where it gives longer
-// sequences, mostly private-use or unassigned code points), and ICU's detector, which weighs
-// how common the characters of each reading are, rates UTF-8 above GB18030. Plain ASCII reads
-// the same either way.
-bool LooksLikeUtf8(QByteArrayView bytes, const QString &text) {
-    bool ascii = true;
-    bool chinese = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (c < 0x80)
-            continue;
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
-            ++i;
-        }
-        ascii = false;
-        if (c < 0x800)
-            continue;
-        if (!IsChineseTextCharacter(c))
-            return !ReadsAsGb18030(bytes);
-        chinese = true;
-    }
-    if (ascii || !ReadsAsGb18030(bytes))
-        return true;
-    return chinese && DetectorConfidence(bytes, "UTF-8") > DetectorConfidence(bytes, "GB18030");
-}
-
 } // namespace
 
 std::optional<QByteArray> EncodeCp936(QStringView text) {
@@ -162,14 +73,12 @@ std::optional<QByteArray> EncodeCp936(QStringView text) {
 }
 
 std::optional<QString> DecodeText(QByteArrayView bytes) {
-    static constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-    if (bytes.startsWith(QByteArrayView(kUtf8Bom, 3)))
-        return QString::fromUtf8(bytes.sliced(3));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError() || !LooksLikeUtf8(bytes, text))
-        return DecodeGb18030(bytes);
-    return text;
+    const core::DetectedEncoding detected = core::DetectEncoding(
+        std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
+    bytes = bytes.sliced(static_cast<qsizetype>(detected.skip));
+    if (detected.encoding == core::TextEncoding::Utf8)
+        return QString::fromUtf8(bytes);
+    return DecodeGb18030(bytes);
 }
 
 QString FileLayout(QStringView text) {

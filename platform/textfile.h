@@ -19,13 +19,9 @@ namespace platform {
 // beyond it, so nothing turns into '?'. Nothing only if the converter cannot be opened.
 std::optional<QByteArray> EncodeCp936(QStringView text);
 
-// The bytes of a text file as text. The program's own format, code page 936 (read as GB18030,
-// with U+FFFD for bytes that form no character), is preferred; a file is UTF-8 only on strong
-// evidence: a byte-order mark (dropped), or valid UTF-8 that GB18030 cannot read, or valid
-// UTF-8 whose reading is Chinese text and which ICU's charset detector rates as UTF-8 over
-// GB18030. Valid UTF-8 alone is not enough: many GB2312 characters (站, 桩) are valid UTF-8
-// byte pairs. Plain ASCII reads the same either way. Nothing only if the converter cannot be
-// opened.
+// The bytes of a text file as text, in the encoding core::DetectEncoding decides: code page 936
+// (read as GB18030, with U+FFFD for bytes that form no character) unless UTF-8 is evident. A
+// UTF-8 byte-order mark is dropped. Nothing only if the converter cannot be opened.
 std::optional<QString> DecodeText(QByteArrayView bytes);
 
 // Text laid out as a file of the program holds it: every LF not already after a CR becomes
