@@ -17,9 +17,8 @@ struct Coefficient {
 };
 
 // N x = U for the observation equations v(j) = Σ a·x(unknown) − l(j), weights w(j), gathered one
-// observation at a time. Only the terms an observation has are stored, so a network of thousands
-// of points, each observation tying at most two of them, takes kilobytes where a dense matrix
-// takes gigabytes.
+// observation at a time. Only the terms an observation has are stored, so the system grows with
+// the observations rather than with the square of the points, as a dense N does.
 //
 // Every element of N and U is summed term by term in the order the observations were added, as
 // the dense products AᵀPA and AᵀPL sum them, so the system is bit for bit the dense one.
@@ -28,8 +27,8 @@ public:
     // `expectedObservations` only reserves room.
     explicit NormalEquations(int unknownCount, std::size_t expectedObservations = 0);
 
-    // Adds observation j: its terms in the order the design matrix row has them (an unknown that
-    // appears twice must be merged by the caller, as a design matrix has one element per
+    // Adds the next observation: its terms in the order the design matrix row has them (an unknown
+    // that appears twice must be merged by the caller, as a design matrix has one element per
     // unknown), its absolute term l and its weight w.
     void AddObservation(std::initializer_list<Coefficient> terms, double l, double w);
 
@@ -42,8 +41,8 @@ public:
     // matrix of a network tied to known heights allows (it is positive definite, its pivots stay
     // positive), taking next the unknown with the fewest neighbours left (the minimum-degree
     // ordering, Tinney and Walker 1967), so that levelling lines fill in little; then back
-    // substitution. Another order of elimination, so the results differ from a dense
-    // elimination's in the last bits only.
+    // substitution. Another order of elimination than the dense one, so the results differ from
+    // it in rounding only.
     std::optional<std::vector<double>> Solve() &&;
 
 private:
