@@ -5,6 +5,7 @@
 #include "core/decimal15.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -331,6 +332,21 @@ double ParseNumber(std::string_view text) {
         return 0;
     }
     return ToDouble(n).first;
+}
+
+bool HoldsLeadingNumber(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && IsIgnoredBlank(text[pos])) {
+        ++pos;
+    }
+    if (pos < text.size() && text[pos] == '&') {
+        const std::size_t next = pos + 1;
+        return next + 1 < text.size() &&
+               (text[next] == 'H' || text[next] == 'h' || text[next] == 'O' || text[next] == 'o') &&
+               std::isxdigit(static_cast<unsigned char>(text[next + 1]));
+    }
+    ScannedNumber n;
+    return ScanDecimal(text, pos, true, n);
 }
 
 std::optional<double> ParseNumberStrict(std::string_view text) {

@@ -31,6 +31,11 @@ namespace core {
 // below the smallest subnormal gives 0.
 double ParseNumber(std::string_view text);
 
+// Whether ParseNumber finds a number at the start of the text (after blanks): a digit, a sign
+// or point followed by a digit, or "&H"/"&O" and a digit. "abc", "", "-", "." and "K1+000"
+// hold none (ParseNumber gives 0 for them); "12abc" and "1 2" do.
+bool HoldsLeadingNumber(std::string_view text);
+
 // The text as a number, or nothing when the text is not one.
 //
 // After leading and trailing blanks and tabs are removed, the whole text must be an
