@@ -18,8 +18,8 @@ inline bool AllFinite(std::initializer_list<double> values) {
 
 // The same for any range of doubles (a vector of heights, a matrix's storage).
 template <std::ranges::input_range Range>
-    requires std::convertible_to<std::ranges::range_value_t<Range>, double>
-bool AllFinite(const Range &values) {
+requires std::convertible_to < std::ranges::range_value_t<Range>,
+double > bool AllFinite(const Range &values) {
     for (double v : values)
         if (!std::isfinite(v))
             return false;

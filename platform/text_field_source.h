@@ -2,8 +2,8 @@
 // file readers.
 #pragma once
 
-#include "platform/textfile.h"
 #include "core/field_source.h"
+#include "platform/textfile.h"
 
 namespace platform {
 

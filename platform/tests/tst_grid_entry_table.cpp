@@ -1,8 +1,8 @@
 // grid entry table: the editing of the steel-tape and heighting tables, driven with real keys
 // and mouse clicks on a grid and its editor box in a small host window.
 #include "platform/grid.h"
-#include "platform/tests/window_driver.h"
 #include "platform/grid_entry_table.h"
+#include "platform/tests/window_driver.h"
 
 #include <QApplication>
 #include <QClipboard>
