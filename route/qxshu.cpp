@@ -2,9 +2,8 @@
 #include "route/qxshu.h"
 
 #include "platform/bridge.h"
-#include "platform/dialogs.h"
+#include "platform/file_commands.h"
 #include "platform/fonts.h"
-#include "platform/textfile.h"
 #include "route/qxshu_calc.h"
 #include "ui_qxshu.h"
 
@@ -31,9 +30,4 @@ void qxshu::Command1_Click() {
         ui->Txt->setPlainText(platform::ToBox(result->text));
 }
 
-void qxshu::Command2_Click() {
-    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
-    if (path.isEmpty())
-        return;
-    platform::SaveText(this, path, ui->Txt->toPlainText());
-}
+void qxshu::Command2_Click() { platform::SaveReportAs(this, ui->Txt->toPlainText()); }

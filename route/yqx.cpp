@@ -2,9 +2,8 @@
 #include "route/yqx.h"
 
 #include "platform/bridge.h"
-#include "platform/dialogs.h"
+#include "platform/file_commands.h"
 #include "platform/fonts.h"
-#include "platform/textfile.h"
 #include "route/yqx_calc.h"
 #include "ui_yqx.h"
 
@@ -32,9 +31,4 @@ void yqx::Command1_Click() {
         ui->txtshow->setPlainText(platform::ToBox(result->report));
 }
 
-void yqx::Command2_Click() {
-    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
-    if (path.isEmpty())
-        return;
-    platform::SaveText(this, path, ui->txtshow->toPlainText());
-}
+void yqx::Command2_Click() { platform::SaveReportAs(this, ui->txtshow->toPlainText()); }

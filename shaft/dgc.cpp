@@ -2,10 +2,9 @@
 #include "shaft/dgc.h"
 
 #include "platform/bridge.h"
-#include "platform/dialogs.h"
+#include "platform/file_commands.h"
 #include "platform/grid.h"
 #include "platform/grid_entry_table.h"
-#include "platform/textfile.h"
 #include "shaft/dgc_calc.h"
 #include "ui_dgc.h"
 
@@ -118,10 +117,7 @@ void dgc::Command1_Click() {
 void dgc::Command2_Click() {
     const QString text = table_->TableText(QStringLiteral("     "), QStringLiteral("     "));
     ui->Txt->setPlainText(text);
-    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
-    if (path.isEmpty())
-        return;
-    platform::SaveText(this, path, text);
+    platform::SaveReportAs(this, text);
 }
 
 void dgc::Command3_Click() { close(); }

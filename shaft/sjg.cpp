@@ -2,10 +2,9 @@
 #include "shaft/sjg.h"
 
 #include "platform/bridge.h"
-#include "platform/dialogs.h"
+#include "platform/file_commands.h"
 #include "platform/grid.h"
 #include "platform/grid_entry_table.h"
-#include "platform/textfile.h"
 #include "shaft/sjg_calc.h"
 #include "ui_sjg.h"
 
@@ -116,10 +115,7 @@ void sjg::Command1_Click() {
 void sjg::Command2_Click() {
     const QString text = table_->TableText(QStringLiteral("  "), QStringLiteral("   "));
     ui->Txt->setPlainText(text);
-    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
-    if (path.isEmpty())
-        return;
-    platform::SaveText(this, path, text);
+    platform::SaveReportAs(this, text);
 }
 
 void sjg::Command3_Click() { close(); }

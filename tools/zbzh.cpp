@@ -2,9 +2,7 @@
 #include "tools/zbzh.h"
 
 #include "platform/bridge.h"
-#include "platform/dialogs.h"
-#include "platform/text_field_source.h"
-#include "platform/textfile.h"
+#include "platform/file_commands.h"
 #include "tools/zbzh_calc.h"
 #include "ui_zbzh.h"
 
@@ -31,26 +29,17 @@ void zbzh::Command2_Click() {
     if (!o)
         return;
 
-    const QString path = platform::ShowOpenDialog(this, platform::kTextFileFilter);
-    if (path.isEmpty())
-        return;
-    platform::TextReader file;
-    if (!file.Open(this, path))
+    const auto file = platform::OpenDataFile(this, platform::kTextFileFilter);
+    if (!file)
         return;
     zbzh_calc::PointList list(*o);
-    platform::TextFieldSource source(file);
-    zbzh_calc::ReadPointFile(source, list);
+    zbzh_calc::ReadPointFile(*file, list);
     // The box is filled once: appending point by point would lay out the text again each time.
     ui->Text10->setPlainText(QString::fromStdString(list.Text()));
     if (const auto note = list.Note())
         platform::ShowFault(this, *note);
 }
 
-void zbzh::Command3_Click() {
-    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
-    if (path.isEmpty())
-        return;
-    platform::SaveText(this, path, ui->Text10->toPlainText());
-}
+void zbzh::Command3_Click() { platform::SaveReportAs(this, ui->Text10->toPlainText()); }
 
 void zbzh::Command4_Click() { close(); }

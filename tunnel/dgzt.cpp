@@ -2,10 +2,9 @@
 #include "tunnel/dgzt.h"
 
 #include "platform/bridge.h"
-#include "platform/dialogs.h"
+#include "platform/file_commands.h"
 #include "platform/fonts.h"
 #include "platform/report_box.h"
-#include "platform/textfile.h"
 #include "tunnel/dgzt_calc.h"
 #include "ui_dgzt.h"
 
@@ -36,12 +35,7 @@ void dgzt::Command1_Click() {
         platform::AppendToReport(ui->Text1, platform::ToBox(result->block));
 }
 
-void dgzt::Command2_Click() {
-    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
-    if (path.isEmpty())
-        return;
-    platform::SaveText(this, path, ui->Text1->toPlainText());
-}
+void dgzt::Command2_Click() { platform::SaveReportAs(this, ui->Text1->toPlainText()); }
 
 void dgzt::Command3_Click() {
     for (QLineEdit *box : Text2)

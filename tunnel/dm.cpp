@@ -3,10 +3,9 @@
 
 #include "platform/bridge.h"
 #include "platform/dialogs.h"
+#include "platform/file_commands.h"
 #include "platform/launch.h"
 #include "platform/spreadsheet.h"
-#include "platform/text_field_source.h"
-#include "platform/textfile.h"
 #include "ui_dm.h"
 
 namespace {
@@ -44,14 +43,10 @@ dm::dm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dm>()) {
 dm::~dm() = default;
 
 void dm::Command1_Click() {
-    const QString path = platform::ShowOpenDialog(this, platform::kTextFileFilter);
-    if (path.isEmpty())
+    const auto file = platform::OpenDataFile(this, platform::kTextFileFilter);
+    if (!file)
         return;
-    platform::TextReader reader;
-    if (!reader.Open(this, path))
-        return;
-    platform::TextFieldSource file(reader);
-    const dm_calc::PortalRead read = dm_calc::ReadPortal(file, points);
+    const dm_calc::PortalRead read = dm_calc::ReadPortal(*file, points);
 
     // An empty file changed nothing in the table, so the grid keeps showing what it holds.
     if (!read.records.empty()) {

@@ -2,11 +2,9 @@
 #include "tunnel/sddm.h"
 
 #include "platform/bridge.h"
-#include "platform/dialogs.h"
+#include "platform/file_commands.h"
 #include "platform/fonts.h"
 #include "platform/report_box.h"
-#include "platform/text_field_source.h"
-#include "platform/textfile.h"
 #include "tunnel/sddm_calc.h"
 #include "ui_sddm.h"
 
@@ -25,24 +23,15 @@ sddm::sddm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::sddm>()) 
 sddm::~sddm() = default;
 
 void sddm::Command1_Click() {
-    const QString path = platform::ShowOpenDialog(this, platform::kTextFileFilter);
-    if (path.isEmpty())
+    const auto file = platform::OpenDataFile(this, platform::kTextFileFilter);
+    if (!file)
         return;
-    platform::TextReader reader;
-    if (!reader.Open(this, path))
-        return;
-    platform::TextFieldSource file(reader);
-    const sddm_calc::SectionsRead read = sddm_calc::ReadSections(file);
+    const sddm_calc::SectionsRead read = sddm_calc::ReadSections(*file);
     platform::AppendToReport(ui->Text1, platform::ToBox(sddm_calc::ReportHead() + read.lines));
     if (read.fault)
         platform::ShowFault(this, *read.fault);
 }
 
-void sddm::Command2_Click() {
-    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
-    if (path.isEmpty())
-        return;
-    platform::SaveText(this, path, ui->Text1->toPlainText());
-}
+void sddm::Command2_Click() { platform::SaveReportAs(this, ui->Text1->toPlainText()); }
 
 void sddm::Command4_Click() { close(); }
