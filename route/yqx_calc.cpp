@@ -81,7 +81,11 @@ Outcome<Result> Compute(const CurveTexts &texts) {
     const double YZ = L + ZY;
     const double XZY = XJD + T * CosDeg(A0 + 180);
     const double YZY = YJD + T * SinDeg(A0 + 180);
-    if (!core::AllFinite({JD, XJD, YJD, A0, alpha, h, e, s, T, ZY, L, YZ, XZY, YZY}))
+    // The deflection line shows the typed angle times the direction as it stands; the largest
+    // double times 2 is no figure to print.
+    const double shownDeflection = h * core::ParseNumber(texts.alpha);
+    if (!core::AllFinite(
+            {JD, XJD, YJD, A0, alpha, h, e, s, T, ZY, L, YZ, XZY, YZY, shownDeflection}))
         return Fault::NotFinite;
 
     double c0 = core::ParseNumber(texts.start);
@@ -97,7 +101,7 @@ Outcome<Result> Compute(const CurveTexts &texts) {
     out += "交点里程" + core::NumberText(JD) + "    X=" + core::NumberText(XJD) +
            "        Y=" + core::NumberText(YJD) + "\r\n";
     out += "曲经半径" + core::NumberText(R) + "     ZY-JD方位=" + std::string(texts.A0) + "\r\n";
-    out += "偏角=" + core::NumberText(h * core::ParseNumber(texts.alpha)) + "\r\n";
+    out += "偏角=" + core::NumberText(shownDeflection) + "\r\n";
     out += "\r\n";
     out += "里程           X              Y\r\n";
 

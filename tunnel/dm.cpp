@@ -79,9 +79,12 @@ void dm::Command2_Click() {
     for (std::size_t r = 0; r < grid.size(); ++r)
         for (std::size_t c = 0; c < 4; ++c)
             grid[r][c] = platform::CellText(ui->Grid1, static_cast<int>(r), static_cast<int>(c));
+    const auto worksheet = dm_calc::WorksheetCells(grid, Texts(firstBoxes), Texts(secondBoxes));
+    const std::vector<dm_calc::Cell> *sheet = platform::ResultOrShowFault(this, worksheet);
+    if (!sheet)
+        return;
     std::vector<platform::SheetCell> cells;
-    for (const dm_calc::Cell &cell :
-         dm_calc::WorksheetCells(grid, Texts(firstBoxes), Texts(secondBoxes)))
+    for (const dm_calc::Cell &cell : *sheet)
         cells.push_back({cell.row, cell.column, platform::ToBox(cell.text)});
 
     const QString path = platform::ShowSaveDialog(this, platform::kWorkbookFilter,

@@ -1,6 +1,8 @@
 // dm: centre and radius of a tunnel portal ring, the arithmetic behind the window.
 #include "tunnel/dm_calc.h"
 
+#include "core/finite.h"
+#include "core/messages.h"
 #include "core/numbers.h"
 
 namespace dm_calc {
@@ -49,6 +51,8 @@ std::string MessageOf(const Fault &fault) {
         return "点" + points + "的坐标有误，无法计算洞门中心，请检查数据。";
     case Kind::RingCollinear:
         return "点" + points + "共线或重合，无法计算洞门中心，请检查数据。";
+    case Kind::MeanNotFinite:
+        return std::string(core::kNotFiniteMessage);
     }
     return "";
 }
@@ -102,9 +106,9 @@ Outcome<Centres> ComputeCentres(const PointTable &table) {
     return Centres{Boxes(*first.fit), Boxes(*second.fit)};
 }
 
-std::vector<Cell> WorksheetCells(const std::vector<Record> &grid,
-                                 const std::array<std::string, 4> &first,
-                                 const std::array<std::string, 4> &second) {
+Outcome<std::vector<Cell>> WorksheetCells(const std::vector<Record> &grid,
+                                          const std::array<std::string, 4> &first,
+                                          const std::array<std::string, 4> &second) {
     const int n = static_cast<int>(grid.size());
     std::vector<Cell> cells;
     cells.push_back({1, 2, "洞门中心计算成果"});
@@ -125,12 +129,15 @@ std::vector<Cell> WorksheetCells(const std::vector<Record> &grid,
     cells.push_back({n + 8, 2, second[3]});
     cells.push_back({n + 8, 1, "圆半径："});
     cells.push_back({n + 9, 1, "中心坐标均值："});
-    const auto mean = [&](std::size_t i) {
-        return core::NumberText((core::ParseNumber(first[i]) + core::ParseNumber(second[i])) / 2);
-    };
+    std::array<double, 4> means{};
+    for (std::size_t i = 0; i < means.size(); ++i)
+        means[i] = (core::ParseNumber(first[i]) + core::ParseNumber(second[i])) / 2;
+    if (!core::AllFinite(means))
+        return Fault{Kind::MeanNotFinite, 0, 0};
     for (int column = 2; column <= 4; ++column)
-        cells.push_back({n + 9, column, mean(static_cast<std::size_t>(column - 2))});
-    cells.push_back({n + 10, 2, mean(3)});
+        cells.push_back(
+            {n + 9, column, core::NumberText(means[static_cast<std::size_t>(column - 2)])});
+    cells.push_back({n + 10, 2, core::NumberText(means[3])});
     cells.push_back({n + 10, 1, "半径均值："});
     return cells;
 }

@@ -32,6 +32,7 @@ enum class Kind {
     TooFewPoints,   // fewer than six records; the later points keep their earlier values
     RingNotFinite,  // a coordinate of a ring's three points is not a finite number
     RingCollinear,  // a ring's three points are collinear or coincide
+    MeanNotFinite,  // the worksheet's mean of the two fits overflows (both fits finite)
 };
 
 // What the user is told about a portal file or a ring fit.
@@ -79,9 +80,10 @@ struct Cell {
 
 // The cells of the portal worksheet. `grid` holds every row of the point grid, header row
 // included (N = grid.size()); `first` and `second` are the texts of the result boxes. The
-// means are taken from those texts, as shown, and written as plain number texts.
-std::vector<Cell> WorksheetCells(const std::vector<Record> &grid,
-                                 const std::array<std::string, 4> &first,
-                                 const std::array<std::string, 4> &second);
+// means are taken from those texts, as shown, and written as plain number texts; a mean beyond
+// the double range (two huge box texts) is the fault MeanNotFinite, and no worksheet is made.
+Outcome<std::vector<Cell>> WorksheetCells(const std::vector<Record> &grid,
+                                          const std::array<std::string, 4> &first,
+                                          const std::array<std::string, 4> &second);
 
 } // namespace dm_calc

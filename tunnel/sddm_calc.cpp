@@ -1,6 +1,8 @@
 // sddm: position of built tunnel rings, the arithmetic behind the window.
 #include "tunnel/sddm_calc.h"
 
+#include "core/finite.h"
+#include "core/messages.h"
 #include "core/numbers.h"
 
 namespace sddm_calc {
@@ -18,6 +20,8 @@ std::string MessageOf(const Fault &fault) {
     switch (fault.kind) {
     case Kind::SectionCutShort:
         return "文件在断面“" + fault.label + "”的中途结束，该断面不完整，未计算。";
+    case Kind::SectionNotFinite:
+        return "断面“" + fault.label + "”：" + std::string(core::kNotFiniteMessage);
     }
     return "";
 }
@@ -27,7 +31,8 @@ std::string ReportHead() {
            "里程     X                Y                Z              R\r\n";
 }
 
-std::string SectionLine(const std::string &label, const std::array<tunnel::Point3, 6> &points) {
+Outcome<std::string> SectionLine(const std::string &label,
+                                 const std::array<tunnel::Point3, 6> &points) {
     std::string line = label + "     ";
     const tunnel::RingResult first = tunnel::RingCentre3(points[0], points[2], points[4]);
     const tunnel::RingResult second = tunnel::RingCentre3(points[1], points[3], points[5]);
@@ -37,13 +42,15 @@ std::string SectionLine(const std::string &label, const std::array<tunnel::Point
         return line + FailureNote("2、4、6", second.failure) + "\r\n";
     const tunnel::RingFit &a = *first.fit;
     const tunnel::RingFit &b = *second.fit;
-    line += core::FormatMask((a.Xc + b.Xc) / 2, kMask);
-    line += "       ";
-    line += core::FormatMask((a.Yc + b.Yc) / 2, kMask);
-    line += "       ";
-    line += core::FormatMask((a.Zc + b.Zc) / 2, kMask);
-    line += "       ";
-    line += core::FormatMask((a.R + b.R) / 2, kMask);
+    const std::array<double, 4> means = {(a.Xc + b.Xc) / 2, (a.Yc + b.Yc) / 2, (a.Zc + b.Zc) / 2,
+                                         (a.R + b.R) / 2};
+    if (!core::AllFinite(means))
+        return Fault{Kind::SectionNotFinite, label};
+    for (std::size_t i = 0; i < means.size(); ++i) {
+        if (i > 0)
+            line += "       ";
+        line += core::FormatMask(means[i], kMask);
+    }
     line += "\r\n";
     return line;
 }
@@ -73,7 +80,12 @@ SectionsRead ReadSections(core::FieldSource &file) {
             read.fault = Fault{Kind::SectionCutShort, label};
             break;
         }
-        read.lines += SectionLine(label, points);
+        const Outcome<std::string> line = SectionLine(label, points);
+        if (const Fault *fault = core::FaultOf(line)) {
+            read.fault = *fault;
+            break;
+        }
+        read.lines += *core::ResultOf(line);
         ++read.sections;
     }
     return read;

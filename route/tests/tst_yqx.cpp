@@ -27,6 +27,7 @@ private slots:
     void workedCurve();
     void refusals_data();
     void refusals();
+    void deflectionNeverPrintedAsInf();
     void saveWritesTheReport();
     void exitCloses();
 
@@ -130,6 +131,20 @@ void TestYqx::refusals() {
     TypeKeys(w, box, text);
     ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
     QCOMPARE(platform::TakeMessages(), QStringList{message});
+    QCOMPARE(Report(w), QString());
+}
+
+// A deflection of the largest double with direction 2 used to print "偏角=inf" above a normal
+// stake list: the product is checked like every other figure.
+void TestYqx::deflectionNeverPrintedAsInf() {
+    yqx w;
+    w.show();
+    TypeWorked(w);
+    TypeKeys(w, QStringLiteral("Text6"), QStringLiteral("1.7976931348623157e308"));
+    TypeKeys(w, QStringLiteral("Text7"), QStringLiteral("2"));
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
+    QCOMPARE(platform::TakeMessages(),
+             QStringList{QStringLiteral("数据过大，无法计算，请检查输入")});
     QCOMPARE(Report(w), QString());
 }
 

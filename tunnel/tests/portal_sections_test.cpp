@@ -178,8 +178,10 @@ TEST(DmCentres, DegenerateTriplesNameTheirPoints) {
 TEST(DmWorksheet, CellsFollowTheGridAndTheBoxes) {
     const std::vector<dm_calc::Record> grid = {
         {"点号", "X", "Y", "Z"}, {"1", "1000.485", "1997.128", "8.940"}, {"", "", "", ""}};
-    const auto cells = dm_calc::WorksheetCells(grid, {"1000.000", "2000.000", "10.000", "3.100"},
-                                               {"1000.001", "2000.003", "9.998", "3.097"});
+    const auto outcome = dm_calc::WorksheetCells(grid, {"1000.000", "2000.000", "10.000", "3.100"},
+                                                 {"1000.001", "2000.003", "9.998", "3.097"});
+    ASSERT_TRUE(core::ResultOf(outcome));
+    const auto &cells = *core::ResultOf(outcome);
     std::map<std::pair<int, int>, std::string> at;
     for (const auto &cell : cells)
         at[{cell.row, cell.column}] = cell.text;
@@ -222,8 +224,10 @@ TEST(DmWorksheet, CellsFollowTheGridAndTheBoxes) {
 }
 
 TEST(DmWorksheet, MeansTakeTheBoxTextsLeniently) {
-    const auto cells =
+    const auto outcome =
         dm_calc::WorksheetCells({{"", "", "", ""}}, {"", "12abc", "1", "-2"}, {"3", "", "2", "x"});
+    ASSERT_TRUE(core::ResultOf(outcome));
+    const auto &cells = *core::ResultOf(outcome);
     std::map<std::pair<int, int>, std::string> at;
     for (const auto &cell : cells)
         at[{cell.row, cell.column}] = cell.text;
@@ -233,13 +237,18 @@ TEST(DmWorksheet, MeansTakeTheBoxTextsLeniently) {
     EXPECT_EQ(at[std::make_pair(11, 2)], "-1");
 }
 
+std::string LineOf(const std::string &label, const std::array<tunnel::Point3, 6> &points) {
+    const auto line = sddm_calc::SectionLine(label, points);
+    return core::ResultOf(line) ? *core::ResultOf(line) : "<fault>";
+}
+
 TEST(SddmLine, SectionsOfBothPortalFiles) {
     std::array<tunnel::Point3, 6> p1, p2;
     std::copy(kPortal1.begin(), kPortal1.end(), p1.begin());
     std::copy(kPortal2.begin(), kPortal2.end(), p2.begin());
-    EXPECT_EQ(sddm_calc::SectionLine("K0+100", p1),
+    EXPECT_EQ(LineOf("K0+100", p1),
               "K0+100     1000.000       2000.001       10.000       3.100\r\n");
-    EXPECT_EQ(sddm_calc::SectionLine("K0+110", p2),
+    EXPECT_EQ(LineOf("K0+110", p2),
               "K0+110     1000.000       2000.000       10.000       3.100\r\n");
 }
 
@@ -266,11 +275,10 @@ TEST(SddmRead, SectionsBeforeACutOneAreReported) {
 
 TEST(SddmLine, AFailedFitGetsANoteUnderItsLabel) {
     std::array<tunnel::Point3, 6> p{};
-    EXPECT_EQ(sddm_calc::SectionLine(" K0+120 ", p),
-              " K0+120      点1、3、5共线或重合，无法计算\r\n");
+    EXPECT_EQ(LineOf(" K0+120 ", p), " K0+120      点1、3、5共线或重合，无法计算\r\n");
     std::copy(kPortal1.begin(), kPortal1.end(), p.begin());
     p[5].X = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(sddm_calc::SectionLine("K1", p), "K1     点2、4、6坐标有误，无法计算\r\n");
+    EXPECT_EQ(LineOf("K1", p), "K1     点2、4、6坐标有误，无法计算\r\n");
 }
 
 } // namespace

@@ -29,6 +29,7 @@ private slots:
     void worksheetAfterSixRecords();
     void worksheetAfterThreeRecords();
     void worksheetThatCannotBeWritten();
+    void worksheetMeanBeyondTheDoubleRange();
 
 private:
     static platform::Grid *Grid(QWidget &w) {
@@ -289,6 +290,21 @@ void TestDm::worksheetThatCannotBeWritten() {
     // Cancelling the dialog writes and opens nothing.
     ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("生成EXCEL"), QString());
     QCOMPARE(platform::TakeMessages(), QStringList());
+    QCOMPARE(platform::TakeOpenedDocuments(), QStringList());
+}
+
+// Two finite fits whose mean overflows used to put "inf" into the worksheet's mean row: the
+// worksheet is refused with the overflow message, and nothing is written or opened.
+void TestDm::worksheetMeanBeyondTheDoubleRange() {
+    dm w;
+    Read(w, QStringLiteral("portal_1.txt"));
+    Compute(w);
+    TypeKeys(w, QStringLiteral("Text1_0"), QStringLiteral("1.7e308"));
+    TypeKeys(w, QStringLiteral("Text1_1"), QStringLiteral("1.7e308"));
+    // Refused before the file dialog: no name is asked for a worksheet that cannot be made.
+    ClickButton(w, QStringLiteral("Command2"), QStringLiteral("生成EXCEL"));
+    QCOMPARE(platform::TakeMessages(),
+             QStringList{QStringLiteral("数据过大，无法计算，请检查输入")});
     QCOMPARE(platform::TakeOpenedDocuments(), QStringList());
 }
 

@@ -24,6 +24,7 @@ private slots:
     void aFileReadTwiceAppendsTwice();
     void failedFitsAndBlankLines();
     void fileEndingInsideASection();
+    void sectionMeanBeyondTheDoubleRange();
     void cancelledOrUnreadableFileAddsNothing();
     void saveWritesTheReport();
 
@@ -87,6 +88,15 @@ void TestSddm::fileEndingInsideASection() {
     QCOMPARE(Report(w)->toPlainText(), kHead + kK0100);
     QCOMPARE(platform::TakeMessages(),
              QStringList{"文件在断面“K0+110”的中途结束，该断面不完整，未计算。"});
+}
+
+// Two finite fits (every point at X = 1.5e308) whose mean overflows used to write "inf" into
+// the report: that section gets no line, the reading stops there, and the message names it.
+void TestSddm::sectionMeanBeyondTheDoubleRange() {
+    sddm w;
+    Open(w, Data(QStringLiteral("sections_overflow.txt")));
+    QCOMPARE(Report(w)->toPlainText(), kHead + kK0100);
+    QCOMPARE(platform::TakeMessages(), QStringList{"断面“K0+200”：数据过大，无法计算，请检查输入"});
 }
 
 void TestSddm::cancelledOrUnreadableFileAddsNothing() {
