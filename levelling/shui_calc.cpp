@@ -6,8 +6,9 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "levelling/mdlAdjust.h"
-#include "levelling/network_solver.h"
+#include "levelling/network_factor.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -49,32 +50,98 @@ std::optional<Fault> CheckSomethingToCompute(const LevellingNetwork &net) {
     return std::nullopt;
 }
 
-// The normal equations of the observation equations v(j) = x(To) - x(From) - l(j), weight
-// 1/dist(j), with the coefficients set exactly as the dense design matrix has them (the -1 of the
-// back point written after the +1 of the fore point, so an observation from a point to itself
-// has -1 alone).
-network_solver::NormalEquations BuildNormals(const LevellingNetwork &net) {
-    network_solver::NormalEquations normals(net.UnknownCount,
-                                            static_cast<std::size_t>(net.ObsCount));
-    for (int j = 1; j <= net.ObsCount; ++j) {
-        const int to = net.ObsTo[j];
-        const int from = net.ObsFrom[j];
-        const double l = -(net.PointH[to] - net.PointH[from] - net.ObsDh[j]);
-        const double w = 1 / net.ObsDist[j];
-        const bool toUnknown = to > net.KnownCount;
-        const bool fromUnknown = from > net.KnownCount;
-        if (toUnknown && fromUnknown && to == from)
-            normals.AddObservation({{from - net.KnownCount, -1.0}}, l, w);
-        else if (toUnknown && fromUnknown)
-            normals.AddObservation({{to - net.KnownCount, 1.0}, {from - net.KnownCount, -1.0}}, l,
-                                   w);
-        else if (toUnknown)
-            normals.AddObservation({{to - net.KnownCount, 1.0}}, l, w);
-        else if (fromUnknown)
-            normals.AddObservation({{from - net.KnownCount, -1.0}}, l, w);
-        // A run between two known points has no unknown: nothing to add.
+// The unknowns (counted from 0) an observation ties, with the coefficients of its row of the
+// design matrix: +1 for the fore point, -1 for the back point, set exactly as the dense design
+// matrix has them (the -1 written after the +1, so an observation from a point to itself has -1
+// alone). count 0: a run between two known points, which ties no unknown.
+struct DesignRow {
+    int count = 0;
+    int unknown[2] = {0, 0};
+    double a[2] = {0, 0};
+};
+
+DesignRow RowOf(const LevellingNetwork &net, int j) {
+    DesignRow row;
+    const int to = net.ObsTo[j];
+    const int from = net.ObsFrom[j];
+    if (to > net.KnownCount && from > net.KnownCount && to == from) {
+        row.count = 1;
+        row.unknown[0] = from - net.KnownCount - 1;
+        row.a[0] = -1;
+        return row;
     }
-    return normals;
+    if (to > net.KnownCount) {
+        row.unknown[row.count] = to - net.KnownCount - 1;
+        row.a[row.count++] = 1;
+    }
+    if (from > net.KnownCount) {
+        row.unknown[row.count] = from - net.KnownCount - 1;
+        row.a[row.count++] = -1;
+    }
+    return row;
+}
+
+// l(j) of the observation equation v(j) = a(j)·x - l(j) at the current heights.
+double AbsoluteTerm(const LevellingNetwork &net, int j) {
+    return -(net.PointH[net.ObsTo[j]] - net.PointH[net.ObsFrom[j]] - net.ObsDh[j]);
+}
+
+// The factored normal matrix AᵀPA of the observation equations with P = 1/dist, and x.
+struct SparseSolution {
+    network_factor::Factor factor;
+    std::vector<double> x; // element k for unknown k = 1..UnknownCount
+};
+
+std::optional<SparseSolution> SolveSparse(const LevellingNetwork &net) {
+    const int t = net.UnknownCount;
+    std::vector<network_factor::Entry> lower;
+    lower.reserve(static_cast<std::size_t>(net.ObsCount) * 3);
+    std::vector<double> U(static_cast<std::size_t>(t), 0.0);
+    for (int j = 1; j <= net.ObsCount; ++j) {
+        const DesignRow row = RowOf(net, j);
+        const double w = 1 / net.ObsDist[j];
+        const double l = AbsoluteTerm(net, j);
+        for (int a = 0; a < row.count; ++a) {
+            U[row.unknown[a]] += row.a[a] * w * l;
+            for (int b = 0; b < row.count; ++b)
+                if (row.unknown[a] >= row.unknown[b])
+                    lower.push_back({row.unknown[a], row.unknown[b], row.a[a] * w * row.a[b]});
+        }
+    }
+    auto factor = network_factor::Factor::Compute(t, lower);
+    if (!factor)
+        return std::nullopt;
+    std::vector<double> solved = factor->Solve(U);
+    std::vector<double> x(static_cast<std::size_t>(t) + 1, 0.0);
+    std::copy(solved.begin(), solved.end(), x.begin() + 1);
+    return SparseSolution{std::move(*factor), std::move(x)};
+}
+
+// The residuals and cofactors of an adjustment: `net` still holds the heights the corrections
+// apply to.
+AdjustmentDetail Detail(const LevellingNetwork &net, const std::vector<double> &x,
+                        network_factor::Factor &factor) {
+    AdjustmentDetail detail;
+    factor.ComputeSelectedInverse();
+    const std::vector<double> q = factor.InverseDiagonal();
+    detail.corrections = x;
+    detail.pointCofactors.assign(1, 0.0);
+    detail.pointCofactors.insert(detail.pointCofactors.end(), q.begin(), q.end());
+    detail.residuals.assign(static_cast<std::size_t>(net.ObsCount) + 1, 0.0);
+    detail.observationCofactors.assign(static_cast<std::size_t>(net.ObsCount) + 1, 0.0);
+    for (int j = 1; j <= net.ObsCount; ++j) {
+        const DesignRow row = RowOf(net, j);
+        double ax = 0, aqa = 0;
+        for (int a = 0; a < row.count; ++a) {
+            ax += row.a[a] * x[row.unknown[a] + 1];
+            for (int b = 0; b < row.count; ++b)
+                aqa += row.a[a] * row.a[b] *
+                       factor.InverseAt(row.unknown[a], row.unknown[b]).value_or(0.0);
+        }
+        detail.residuals[j] = ax - AbsoluteTerm(net, j);
+        detail.observationCofactors[j] = aqa;
+    }
+    return detail;
 }
 
 Outcome<std::vector<double>> SolveDense(const LevellingNetwork &net) {
@@ -247,9 +314,27 @@ Outcome<std::string> ReadNetwork(const std::vector<KnownRow> &known,
 Outcome<std::string> ApproximateHeights(LevellingNetwork &net) {
     if (auto fault = CheckSomethingToCompute(net))
         return *fault;
+    // Each point's observations in observation order (compressed rows): the first of them that
+    // ties it to a lower-numbered point is the first a scan of every observation would meet.
+    std::vector<int> start(static_cast<std::size_t>(net.PointCount) + 2, 0);
+    for (int j = 1; j <= net.ObsCount; ++j) {
+        ++start[net.ObsFrom[j] + 1];
+        if (net.ObsTo[j] != net.ObsFrom[j])
+            ++start[net.ObsTo[j] + 1];
+    }
+    for (int p = 1; p <= net.PointCount + 1; ++p)
+        start[p] += start[p - 1];
+    std::vector<int> next(start.begin(), start.end() - 1);
+    std::vector<int> incident(static_cast<std::size_t>(start[net.PointCount + 1]));
+    for (int j = 1; j <= net.ObsCount; ++j) {
+        incident[next[net.ObsFrom[j]]++] = j;
+        if (net.ObsTo[j] != net.ObsFrom[j])
+            incident[next[net.ObsTo[j]]++] = j;
+    }
     std::vector<double> h = net.PointH;
     for (int p = net.KnownCount + 1; p <= net.PointCount; ++p) {
-        for (int j = 1; j <= net.ObsCount; ++j) {
+        for (int i = start[p]; i < start[p + 1]; ++i) {
+            const int j = incident[i];
             if (net.ObsFrom[j] == p && net.ObsTo[j] < p) {
                 h[p] = h[net.ObsTo[j]] - net.ObsDh[j];
                 break;
@@ -274,10 +359,10 @@ Outcome<std::string> ApproximateHeights(LevellingNetwork &net) {
 Outcome<std::vector<double>> SolveCorrections(const LevellingNetwork &net, Route route) {
     if (route == Route::Dense)
         return SolveDense(net);
-    auto x = BuildNormals(net).Solve();
-    if (!x)
+    auto solved = SolveSparse(net);
+    if (!solved)
         return Fault{Fault::Kind::Singular};
-    return std::move(*x);
+    return std::move(solved->x);
 }
 
 std::vector<std::string> UntiedPoints(const LevellingNetwork &net) {
@@ -305,7 +390,7 @@ std::vector<std::string> UntiedPoints(const LevellingNetwork &net) {
     return untied;
 }
 
-Outcome<std::string> Adjust(LevellingNetwork &net, Route route) {
+Outcome<std::string> Adjust(LevellingNetwork &net, Route route, AdjustmentDetail *detail) {
     if (auto fault = CheckSomethingToCompute(net))
         return *fault;
     for (int j = 1; j <= net.ObsCount; ++j)
@@ -317,10 +402,21 @@ Outcome<std::string> Adjust(LevellingNetwork &net, Route route) {
     if (!untied.empty())
         return Fault{Fault::Kind::UntiedPoints, 0, std::move(untied)};
 
-    auto solved = SolveCorrections(net, route);
-    if (const Fault *fault = core::FaultOf(solved))
-        return *fault;
-    const std::vector<double> &x = *core::ResultOf(solved);
+    std::optional<SparseSolution> sparse;
+    std::vector<double> x;
+    if (route == Route::Sparse || detail != nullptr) {
+        sparse = SolveSparse(net);
+        if (!sparse)
+            return Fault{Fault::Kind::Singular};
+    }
+    if (route == Route::Sparse) {
+        x = sparse->x;
+    } else {
+        auto solved = SolveDense(net);
+        if (const Fault *fault = core::FaultOf(solved))
+            return *fault;
+        x = std::move(*core::ResultOf(solved));
+    }
     std::vector<double> adjusted = net.PointH;
     for (int k = 1; k <= net.UnknownCount; ++k)
         adjusted[net.KnownCount + k] = net.PointH[net.KnownCount + k] + x[k];
@@ -337,6 +433,8 @@ Outcome<std::string> Adjust(LevellingNetwork &net, Route route) {
                       core::FormatMask(adjusted[p], "0.0000"));
     }
     out += kLineEnd;
+    if (detail != nullptr)
+        *detail = Detail(net, x, sparse->factor);
     net.PointH = std::move(adjusted);
     return out;
 }

@@ -99,7 +99,8 @@ Outcome<std::string> ReadNetwork(const std::vector<KnownRow> &known,
 // "近似高程": carries heights from lower-numbered points through the first observation that ties
 // each unknown point to one, in point order; an unknown point without such an observation keeps
 // its height. Returns the report block; on a fault (nothing to compute, an overflow) the heights
-// are unchanged.
+// are unchanged. Linear in the size of the network: each point looks only at its own
+// observations, in observation order, which finds the same first one as a scan of them all.
 Outcome<std::string> ApproximateHeights(LevellingNetwork &net);
 
 // How the normal equations are solved.
@@ -108,8 +109,9 @@ enum class Route {
     // behaviour, but a 2,000-point network needs gigabytes and minutes through it.
     Dense,
     // The same normal equations built observation by observation (a diagonal weight, at most two
-    // unknowns per observation) and eliminated in sparse form, fewest neighbours first
-    // (levelling/network_solver.h).
+    // unknowns per observation) and factored in sparse form, LDLᵀ in the approximate-minimum-
+    // degree order (levelling/network_factor.h). Agrees with the dense route to rounding, far
+    // below the 0.1 mm the report shows.
     Sparse,
 };
 
@@ -122,9 +124,26 @@ Outcome<std::vector<double>> SolveCorrections(const LevellingNetwork &net, Route
 // order.
 std::vector<std::string> UntiedPoints(const LevellingNetwork &net);
 
+// What the precision figures need of an adjustment, for the weights it used (1 / the distance
+// as typed), so that the figures come from the one factorization the heights came from.
+struct AdjustmentDetail {
+    // x(k), metres, k = 1..UnknownCount (element 0 unused).
+    std::vector<double> corrections;
+    // v(j) = a(j)·x − l(j), metres, j = 1..ObsCount (element 0 unused).
+    std::vector<double> residuals;
+    // Q(k,k) of the unknowns, k = 1..UnknownCount.
+    std::vector<double> pointCofactors;
+    // a(j)·Q·a(j)ᵀ, the cofactor of the adjusted observation j, j = 1..ObsCount; 0 for a run
+    // between two known points.
+    std::vector<double> observationCofactors;
+};
+
 // "平差": checks that there is something to adjust, that every distance is positive and that
 // every unknown point is tied to a known one; then solves, writes the adjusted heights into
-// PointH and returns the report block. On a fault nothing in `net` changes.
-Outcome<std::string> Adjust(LevellingNetwork &net, Route route = Route::Sparse);
+// PointH and returns the report block. On a fault nothing in `net` changes. With `detail`, also
+// the corrections, residuals and cofactors (from the sparse factor whatever the route; the
+// cofactors by selected inversion, so every point's costs no more than the factorization).
+Outcome<std::string> Adjust(LevellingNetwork &net, Route route = Route::Sparse,
+                            AdjustmentDetail *detail = nullptr);
 
 } // namespace shui_calc
