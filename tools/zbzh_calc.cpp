@@ -21,6 +21,33 @@ bool IsBlankLine(std::string_view line) {
     return true;
 }
 
+// The byte length of the first `count` characters of UTF-8 text.
+std::size_t Utf8Prefix(std::string_view text, std::size_t count) {
+    std::size_t bytes = 0;
+    for (std::size_t chars = 0; bytes < text.size() && chars < count; ++chars) {
+        ++bytes;
+        while (bytes < text.size() && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+            ++bytes;
+    }
+    return bytes;
+}
+
+// Characters, not bytes, of UTF-8 text: a Chinese name has three bytes a character.
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+bool AllBlank(const std::vector<std::string> &fields) {
+    for (const std::string &field : fields)
+        if (!IsBlankLine(field))
+            return false;
+    return true;
+}
+
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
@@ -48,6 +75,9 @@ std::string MessageOf(const ListNote &note) {
         return "数据文件最后一个点只有 " + count + " 项数据（应有点名、X、Y、高程 4 项），未转换";
     case ListNote::Kind::RecordNotFinite:
         return "数据文件第 " + count + " 个点的数据过大，无法转换；此点及其后的点未列出";
+    case ListNote::Kind::NameTooLong:
+        return "数据文件第 " + count + " 行的点名过长（超过 " + std::to_string(kMaxNameCharacters) +
+               " 个字符）：“" + note.name + "…”；此点及其后的点未列出";
     }
     return "";
 }
@@ -87,7 +117,10 @@ Outcome<Orientation> Orient(const CommonPointTexts &texts) {
 std::string NameText(std::string_view name) {
     if (const auto value = core::ParseNumberStrict(name))
         return core::NumberText(*value);
-    return std::string(Trimmed(name));
+    const std::string_view trimmed = Trimmed(name);
+    if (trimmed.find(',') != std::string_view::npos)
+        return '"' + std::string(trimmed) + '"';
+    return std::string(trimmed);
 }
 
 std::string PointLine(const Orientation &o, std::string_view name, std::string_view x,
@@ -134,19 +167,32 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 }
 
 bool PointList::AddLine(std::string_view line) {
-    if (failed_ != 0)
+    if (stop_)
         return false;
-    if (IsBlankLine(line))
+    ++lines_;
+    // A line of nothing but commas (a spreadsheet's empty rows saved as CSV) holds no record;
+    // split into fields, a 10 MB one made millions of nameless points at the origin.
+    if (line.find_first_not_of(" \t\r,") == std::string_view::npos)
         return true;
     for (std::string_view field : SplitFields(line)) {
+        if (pending_.empty() && CharacterCount(field) > kMaxNameCharacters) {
+            stop_ = ListNote{ListNote::Kind::NameTooLong, lines_,
+                             std::string(field.substr(0, Utf8Prefix(field, 40)))};
+            return false;
+        }
         pending_.emplace_back(field);
         if (pending_.size() < 4)
             continue;
+        if (AllBlank(pending_)) {
+            pending_.clear();
+            continue;
+        }
         const std::string result =
             PointLine(orientation_, pending_[0], pending_[1], pending_[2], pending_[3]);
         pending_.clear();
         if (result.empty()) {
             failed_ = points_ + 1;
+            stop_ = ListNote{ListNote::Kind::RecordNotFinite, failed_};
             return false;
         }
         text_ += result;
@@ -157,9 +203,9 @@ bool PointList::AddLine(std::string_view line) {
 }
 
 std::optional<ListNote> PointList::Note() const {
-    if (failed_ != 0)
-        return ListNote{ListNote::Kind::RecordNotFinite, failed_};
-    if (!pending_.empty())
+    if (stop_)
+        return stop_;
+    if (!pending_.empty() && !AllBlank(pending_))
         return ListNote{ListNote::Kind::IncompleteRecord, static_cast<long long>(pending_.size())};
     return std::nullopt;
 }

@@ -55,9 +55,14 @@ template <typename T> using Outcome = core::Outcome<T, Fault>;
 // position of the assumed origin, reached from the station along the rotated direction.
 Outcome<Orientation> Orient(const CommonPointTexts &texts);
 
+// No survey name comes near this many characters; a longer one stops the list (a 10 MB label
+// would otherwise freeze the result box).
+inline constexpr std::size_t kMaxNameCharacters = 256;
+
 // The name as the result line shows it: a name that is a number is written as that number
 // (001 is 1, as the old lists had it); any other name (K1, JD3) as it was read, trimmed of
-// blanks, so that points stay told apart.
+// blanks, so that points stay told apart. A name holding a comma is written in double quotes,
+// as it was read, so the list reads back with the same fields.
 std::string NameText(std::string_view name);
 
 // One point's result line, without its line end: name, true X, true Y, height plus k.
@@ -78,9 +83,11 @@ struct ListNote {
     enum class Kind {
         IncompleteRecord, // the file ends inside a record: `count` fields of it were read
         RecordNotFinite,  // record number `count` (1-based) gave no finite result
+        NameTooLong,      // the name on line `count` is over kMaxNameCharacters
     };
     Kind kind;
     long long count;
+    std::string name = {}; // NameTooLong: the start of the name, to quote
 };
 
 // The message of a note, with its count (UTF-8).
@@ -88,13 +95,15 @@ std::string MessageOf(const ListNote &note);
 
 // The result list of a data file, built line by line as the file is read. A record is four
 // fields (name, X, Y, height); fields are separated by commas or line ends, so a record may
-// run over several lines. Blank lines are skipped.
+// run over several lines. Blank lines and lines of nothing but commas are skipped, and so is a
+// record with no name and no numbers: none of them is a point at the origin.
 class PointList {
 public:
     explicit PointList(const Orientation &o) : orientation_(o) {}
 
     // Takes the next line of the file (without its line end). False once a record could
-    // not be transformed: the list stops before that record and later lines are ignored.
+    // not be transformed or has an over-long name: the list stops before that record and
+    // later lines are ignored.
     bool AddLine(std::string_view line);
 
     // The result lines so far, each ended by CR LF.
@@ -119,6 +128,8 @@ private:
     std::vector<std::string> pending_;
     long long points_ = 0;
     long long failed_ = 0;
+    long long lines_ = 0;
+    std::optional<ListNote> stop_; // why the list stopped early
 };
 
 // Reads a data file line by line into `list`, up to its end or to a record that could not be

@@ -4,6 +4,7 @@
 #include "platform/tests/file_bytes.h"
 #include "platform/tests/window_driver.h"
 #include "tools/zbzh.h"
+#include "tools/zbzh_calc.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,6 +53,9 @@ private slots:
     void cancelledOpenLeavesListEmpty();
     void unreadableFileIsTold();
     void emptyFileGivesEmptyList();
+    void nameWithACommaKeepsItsQuotes();
+    void linesOfCommasAreNoPoints();
+    void overLongNameStopsTheListWithMessage();
     void cancelledSaveWritesNothing();
     void exitCloses();
 
@@ -158,6 +162,41 @@ void TestZbzh::recordTooLargeStopsTheListWithMessage() {
     QCOMPARE(
         platform::TakeMessages(),
         QStringList{QStringLiteral("数据文件第 2 个点的数据过大，无法转换；此点及其后的点未列出")});
+}
+
+// A quoted name holding a comma used to be written without its quotes, so "A,B",10,0,5 came
+// back as five fields and the program's own list did not read back.
+void TestZbzh::nameWithACommaKeepsItsQuotes() {
+    TypeCommonPoints(kQuarterTurn);
+    ReadFile(Data("zbzh_quoted.txt"));
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    QCOMPARE(List()->toPlainText(), QStringLiteral("\"A,B\",1000.000,2010.000,5.000\n"
+                                                   "J D,990.000,2000.000,.500\n"));
+    const QByteArray saved = Save();
+    const std::string first = saved.left(saved.indexOf("\r\n")).toStdString();
+    const std::vector<std::string_view> fields = zbzh_calc::SplitFields(first);
+    QCOMPARE(fields.size(), std::size_t{4});
+    QCOMPARE(fields[0], std::string_view("A,B"));
+}
+
+// A line of commas used to become nameless points at the transformed origin (a 10 MB one:
+// 2.6 million of them); it holds no point, and the points around it are listed as usual.
+void TestZbzh::linesOfCommasAreNoPoints() {
+    TypeCommonPoints(kQuarterTurn);
+    ReadFile(Data("zbzh_commas.txt"));
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    QCOMPARE(List()->toPlainText(), QStringLiteral("K1,1000.000,2010.000,5.000\n"));
+}
+
+// A name longer than any survey name (a 10 MB label froze the box for seconds) stops the list
+// there, told by line with at most 40 characters of it quoted.
+void TestZbzh::overLongNameStopsTheListWithMessage() {
+    TypeCommonPoints(kQuarterTurn);
+    ReadFile(Data("zbzh_long_name.txt"));
+    QCOMPARE(List()->toPlainText(), QStringLiteral("K1,1000.000,2010.000,5.000\n"));
+    QCOMPARE(platform::TakeMessages(),
+             QStringList{QStringLiteral("数据文件第 2 行的点名过长（超过 256 个字符）：“") +
+                         QString(40, u'P') + QStringLiteral("…”；此点及其后的点未列出")});
 }
 
 void TestZbzh::stationOnBacksightGivesMessageAndNoList() {
