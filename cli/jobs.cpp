@@ -6,7 +6,12 @@
 namespace cli {
 
 std::span<const Job> Jobs() {
-    static const std::vector<Job> kJobs = {};
+    static const std::vector<Job> kJobs = {
+        {"gauss", "高斯投影正反算（点表），含子午线收敛角和长度比", kGaussUsage, RunGauss},
+        {"helmert2d", "平面四参数：由公共点求参数、残差，转换点表", kHelmert2dUsage, RunHelmert2d},
+        {"helmert3d", "空间七参数（布尔莎）：由公共点求参数、残差，转换点表", kHelmert3dUsage,
+         RunHelmert3d},
+    };
     return kJobs;
 }
 

@@ -8,4 +8,10 @@ namespace cli {
 // A job is added by declaring its run function and usage text here, defining them in its own
 // file, and adding a line to the table in jobs.cpp.
 
+int RunGauss(const std::vector<std::string> &args, Context &ctx); // cli/gauss.cpp
+extern const std::string_view kGaussUsage;
+int RunHelmert2d(const std::vector<std::string> &args, Context &ctx); // cli/helmert.cpp
+int RunHelmert3d(const std::vector<std::string> &args, Context &ctx);
+extern const std::string_view kHelmert2dUsage, kHelmert3dUsage;
+
 } // namespace cli
