@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench clean test-sanitize fuzz fuzz-build
 
 deps:
 	bash scripts/install-deps.sh
@@ -23,3 +23,45 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# --- sanitizers and fuzzing ---------------------------------------------------------------
+# Each in a build folder of its own. ccache is used when it is there, never required.
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := codec textreader numbers dini dm sddm zbzh cli_csv
+CCACHE := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
+# Leaks are looked for in our code; the suppressions name only system libraries (Qt, fonts)
+# that keep allocations for the life of the process.
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and run.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVANTREL_SANITIZE=ON $(CCACHE)
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen \
+		ctest --output-on-failure -j $(JOBS) --timeout 600
+
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVANTREL_FUZZ=ON $(CCACHE)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+
+# Each fuzz target for FUZZ_SECONDS, one after another, starting from its seed corpus in
+# fuzz/corpus (which is only read: new inputs go to the build folder). A finding stops the run;
+# its input is in $(FUZZ_BUILD)/fuzz-findings/<target>/ and the log is shown.
+fuzz: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_BUILD)/fuzz-work/$$t $(FUZZ_BUILD)/fuzz-findings/$$t; \
+		log=$(FUZZ_BUILD)/fuzz-findings/$$t.log; \
+		if ./$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+			-rss_limit_mb=2048 -print_final_stats=1 \
+			-artifact_prefix=$(FUZZ_BUILD)/fuzz-findings/$$t/ \
+			$(FUZZ_BUILD)/fuzz-work/$$t fuzz/corpus/$$t >$$log 2>&1; then \
+			echo "fuzz_$$t: $$(sed -n 's/^stat::number_of_executed_units: *//p' $$log) runs in $(FUZZ_SECONDS) s, nothing found"; \
+		else \
+			tail -n 60 $$log; echo "fuzz_$$t: FOUND a fault (input in $(FUZZ_BUILD)/fuzz-findings/$$t/)"; \
+			exit 1; \
+		fi; \
+	done
