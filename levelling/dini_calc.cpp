@@ -142,11 +142,12 @@ void Conversion::AddLine(std::string_view line) {
 }
 
 ConvertedFile Conversion::Release() && {
-    return {std::move(show_), std::move(table_), std::move(adjustment_)};
+    return {std::move(show_), std::move(table_), std::move(adjustment_), std::move(setups_)};
 }
 
 void Conversion::CompleteSetup() {
     ++station_;
+    setups_.push_back(items_);
     const SetupItems &s = items_;
     const double h1 = s.b1 - s.f1;
     const double h2 = s.b2 - s.f2;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 class FieldSource;
@@ -35,6 +36,9 @@ struct ConvertedFile {
     std::string show;       // the raw lines
     std::string table;      // the record table
     std::string adjustment; // the 清华山维 input
+    // Every completed set-up in file order, as it was when completed, for the set-up checks
+    // and for handing the set-ups to the adjustment.
+    std::vector<SetupItems> setups;
 };
 
 // One conversion of a raw file, fed line by line in file order.
@@ -69,6 +73,7 @@ private:
     std::string show_;
     std::string adjustment_;
     std::string table_;
+    std::vector<SetupItems> setups_;
     std::string reduced_; // scratch for the line being split, kept to spare an allocation
 };
 
