@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     libicu-dev libxlsxwriter-dev libgeographiclib-dev libeigen3-dev libsuitesparse-dev
     fonts-wqy-zenhei qt6-translations-l10n
     xvfb xauth imagemagick xdg-utils locales unzip
