@@ -13,5 +13,9 @@ extern const std::string_view kGaussUsage;
 int RunHelmert2d(const std::vector<std::string> &args, Context &ctx); // cli/helmert.cpp
 int RunHelmert3d(const std::vector<std::string> &args, Context &ctx);
 extern const std::string_view kHelmert2dUsage, kHelmert3dUsage;
+int RunAlign(const std::vector<std::string> &args, Context &ctx); // cli/align.cpp
+extern const std::string_view kAlignUsage;
+int RunLevel(const std::vector<std::string> &args, Context &ctx); // cli/level.cpp
+extern const std::string_view kLevelUsage;
 
 } // namespace cli

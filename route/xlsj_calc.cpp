@@ -111,6 +111,21 @@ std::string Fixed(double v, int decimals) {
     return text;
 }
 
+std::optional<alignment::ChainageBreak> ParseBreak(std::string_view text) {
+    // The full-width equals sign of a Chinese input method reads as '='.
+    std::string t(text);
+    for (std::size_t p; (p = t.find("＝")) != std::string::npos;)
+        t.replace(p, 3, "=");
+    const auto eq = t.find('=');
+    if (eq == std::string::npos || t.find('=', eq + 1) != std::string::npos)
+        return std::nullopt;
+    const std::optional<double> back = core::ParseChainage(t.substr(0, eq));
+    const std::optional<double> ahead = core::ParseChainage(t.substr(eq + 1));
+    if (!back || !ahead)
+        return std::nullopt;
+    return alignment::ChainageBreak{*back, *ahead};
+}
+
 Outcome<alignment::Design> ReadDesign(const DesignTexts &texts) {
     alignment::Design d;
     {
@@ -150,18 +165,10 @@ Outcome<alignment::Design> ReadDesign(const DesignTexts &texts) {
     for (const std::string &text : texts.breaks) {
         if (core::IsBlank(text))
             continue;
-        // The full-width equals sign of a Chinese input method reads as '='.
-        std::string t = text;
-        for (std::size_t p; (p = t.find("＝")) != std::string::npos;)
-            t.replace(p, 3, "=");
-        const auto eq = t.find('=');
-        if (eq == std::string::npos || t.find('=', eq + 1) != std::string::npos)
+        const std::optional<alignment::ChainageBreak> b = ParseBreak(text);
+        if (!b)
             return Fault{Kind::BadBreak, Trim(text), {}};
-        const std::optional<double> back = core::ParseChainage(t.substr(0, eq));
-        const std::optional<double> ahead = core::ParseChainage(t.substr(eq + 1));
-        if (!back || !ahead)
-            return Fault{Kind::BadBreak, Trim(text), {}};
-        d.breaks.push_back({*back, *ahead});
+        d.breaks.push_back(*b);
     }
     rowNo = 0;
     for (const Row &row : texts.profile) {

@@ -8,6 +8,7 @@
 #include "route/alignment.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,9 @@ template <typename T> using Outcome = core::Outcome<T, Fault>;
 // The texts read into a design; rows with every field empty are skipped, a JD without a name
 // is called JD<row>, Ls2 left empty is Ls1, R and spirals left empty are 0.
 Outcome<alignment::Design> ReadDesign(const DesignTexts &texts);
+
+// A chainage equation "K1+234.5=K1+230" (full-width ＝ too); nothing when it is not one.
+std::optional<alignment::ChainageBreak> ParseBreak(std::string_view text);
 
 // ReadDesign and alignment::Build in one.
 Outcome<alignment::Alignment> BuildAlignment(const DesignTexts &texts);
