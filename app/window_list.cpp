@@ -5,6 +5,7 @@
 #include "levelling/dini.h"
 #include "levelling/shui.h"
 #include "route/qxshu.h"
+#include "route/xlsj.h"
 #include "route/yqx.h"
 #include "route/zhqx.h"
 #include "shaft/dgc.h"
@@ -48,6 +49,7 @@ void RegisterWindows() {
     Add<yqx>(registry, "yqx");
     Add<zhqx>(registry, "zhqx");
     Add<qxshu>(registry, "qxshu");
+    Add<xlsj>(registry, "xlsj");
     // shaft connection survey
     Add<nxsj>(registry, "nxsj");
     Add<dgc>(registry, "dgc");

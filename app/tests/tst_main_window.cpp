@@ -86,8 +86,8 @@ void TestMainWindow::commands_data() {
                          << QStringList{"坐标转换", "经纬仪视距"};
     QTest::newRow("vmt") << "vmt" << QStringList{"dgzt1", "dm1", "gp1"}
                          << QStringList{"盾构姿态", "洞门检测", "管环测量"};
-    QTest::newRow("xl") << "xl" << QStringList{"yuan1", "hhqx", "shuqx"}
-                        << QStringList{"圆曲线", "综合曲线", "竖曲线"};
+    QTest::newRow("xl") << "xl" << QStringList{"yuan1", "hhqx", "shuqx", "xlsj1"}
+                        << QStringList{"圆曲线", "综合曲线", "竖曲线", "线路设计"};
     QTest::newRow("nxcl") << "nxcl" << QStringList{"sjjs", "dgchi", "sjgjs"}
                           << QStringList{"联系三角形", "吊钢尺", "三角高"};
     QTest::newRow("tool") << "tool" << QStringList{"zbfs", "jhd", "gaosty", "dhjs", "jhdd"}
@@ -153,7 +153,7 @@ void TestMainWindow::everyCommandOpensItsWindow_data() {
         {"dgzt1", "dgzt"}, {"dm1", "dm"},        {"gp1", "sddm"},    {"yuan1", "yqx"},
         {"hhqx", "zhqx"},  {"shuqx", "qxshu"},   {"sjjs", "nxsj"},   {"dgchi", "dgc"},
         {"sjgjs", "sjg"},  {"zbfs", "zszb"},     {"jhd", "dmsrad"},  {"gaosty", "frmProjection"},
-        {"dhjs", "gao"},   {"jhdd", "jhf"},
+        {"xlsj1", "xlsj"}, {"dhjs", "gao"},      {"jhdd", "jhf"},
     };
     for (const auto &command : commands)
         QTest::newRow(command[0]) << QString::fromLatin1(command[0])

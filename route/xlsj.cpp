@@ -1,0 +1,582 @@
+// xlsj: the design alignment window.
+#include "route/xlsj.h"
+
+#include "core/number_input.h"
+#include "platform/bridge.h"
+#include "platform/dialogs.h"
+#include "platform/launch.h"
+#include "platform/messages.h"
+#include "platform/spreadsheet.h"
+#include "platform/text_field_source.h"
+#include "platform/textfile.h"
+#include "route/xlsj_calc.h"
+#include "ui_xlsj.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace xlsj_table {
+namespace {
+
+// Ctrl+C, Ctrl+V and Delete on a table view, for the model Attach put on it.
+class ClipboardKeys : public QObject {
+public:
+    ClipboardKeys(QTableView *view, TextModel *model, bool editable)
+        : QObject(view), view_(view), model_(model), editable_(editable) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched != view_ || event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            Copy();
+            return true;
+        }
+        if (editable_ && key->matches(QKeySequence::Paste)) {
+            const QModelIndex at = view_->currentIndex();
+            model_->Paste(at.isValid() ? at.row() : 0, at.isValid() ? at.column() : 0,
+                          QApplication::clipboard()->text());
+            return true;
+        }
+        if (editable_ && key->key() == Qt::Key_Delete) {
+            for (const QModelIndex &i : view_->selectionModel()->selectedIndexes())
+                model_->setData(i, QString(), Qt::EditRole);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void Copy() const {
+        const QModelIndexList cells = view_->selectionModel()->selectedIndexes();
+        if (cells.isEmpty())
+            return;
+        int top = cells[0].row(), bottom = top, left = cells[0].column(), right = left;
+        for (const QModelIndex &i : cells) {
+            top = std::min(top, i.row());
+            bottom = std::max(bottom, i.row());
+            left = std::min(left, i.column());
+            right = std::max(right, i.column());
+        }
+        QString text;
+        for (int r = top; r <= bottom; ++r) {
+            for (int c = left; c <= right; ++c) {
+                if (c > left)
+                    text += u'\t';
+                if (view_->selectionModel()->isSelected(model_->index(r, c)))
+                    text += model_->Text(r, c);
+            }
+            text += u'\n';
+        }
+        QApplication::clipboard()->setText(text);
+    }
+
+    QTableView *view_;
+    TextModel *model_;
+    bool editable_;
+};
+
+} // namespace
+
+TextModel::TextModel(const QStringList &headers, bool editable, QObject *parent)
+    : QAbstractTableModel(parent), headers_(headers), editable_(editable) {}
+
+int TextModel::rowCount(const QModelIndex &parent) const {
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(rows_.size()) + (editable_ ? 1 : 0);
+}
+
+int TextModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(headers_.size());
+}
+
+QString TextModel::Text(int row, int col) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return {};
+    const QStringList &r = rows_[std::size_t(row)];
+    return col >= 0 && col < r.size() ? r[col] : QString();
+}
+
+QVariant TextModel::data(const QModelIndex &index, int role) const {
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return Text(index.row(), index.column());
+    return {};
+}
+
+bool TextModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (role != Qt::EditRole || !index.isValid())
+        return false;
+    const std::size_t row = std::size_t(index.row());
+    if (row >= rows_.size()) {
+        beginInsertRows({}, rowCount(), rowCount());
+        rows_.resize(row + 1);
+        endInsertRows();
+    }
+    QStringList &r = rows_[row];
+    while (r.size() <= index.column())
+        r.append(QString());
+    r[index.column()] = value.toString();
+    emit dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags TextModel::flags(const QModelIndex &index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (editable_)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant TextModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section < headers_.size() ? headers_[section] : QString();
+    return section + 1;
+}
+
+void TextModel::SetHeaders(const QStringList &headers) {
+    beginResetModel();
+    headers_ = headers;
+    endResetModel();
+}
+
+void TextModel::SetRows(const std::vector<std::vector<std::string>> &rows) {
+    beginResetModel();
+    rows_.clear();
+    rows_.reserve(rows.size());
+    for (const auto &row : rows) {
+        QStringList r;
+        for (const std::string &t : row)
+            r.append(platform::ToBox(t));
+        rows_.push_back(std::move(r));
+    }
+    endResetModel();
+}
+
+std::vector<std::vector<std::string>> TextModel::Rows() const {
+    std::vector<std::vector<std::string>> out;
+    out.reserve(rows_.size());
+    for (const QStringList &r : rows_) {
+        std::vector<std::string> row;
+        for (const QString &t : r)
+            row.push_back(t.toStdString());
+        out.push_back(std::move(row));
+    }
+    while (!out.empty() && std::all_of(out.back().begin(), out.back().end(),
+                                       [](const std::string &t) { return t.empty(); }))
+        out.pop_back();
+    return out;
+}
+
+void TextModel::Paste(int row, int col, const QString &text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    // A spreadsheet ends the copied block with a line end, which is no further row.
+    if (t.endsWith(u'\n'))
+        t.chop(1);
+    if (t.isEmpty())
+        return;
+    const QStringList lines = t.split(u'\n');
+    beginResetModel();
+    if (rows_.size() < std::size_t(row) + std::size_t(lines.size()))
+        rows_.resize(std::size_t(row) + std::size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QStringList &r = rows_[std::size_t(row) + std::size_t(i)];
+        const QStringList cells = lines[i].split(u'\t');
+        for (qsizetype j = 0; j < cells.size() && col + j < headers_.size(); ++j) {
+            while (r.size() <= col + j)
+                r.append(QString());
+            r[col + j] = cells[j].trimmed();
+        }
+    }
+    endResetModel();
+}
+
+TextModel *Attach(QTableView *view, const QStringList &headers, bool editable) {
+    auto *model = new TextModel(headers, editable, view);
+    view->setModel(model);
+    view->verticalHeader()->setDefaultSectionSize(22);
+    view->horizontalHeader()->setDefaultSectionSize(96);
+    view->horizontalHeader()->setStretchLastSection(true);
+    if (!editable)
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->installEventFilter(new ClipboardKeys(view, model, editable));
+    return model;
+}
+
+} // namespace xlsj_table
+
+namespace {
+
+const QString kDataFileFilter =
+    QStringLiteral("数据文件（*.csv;*.txt）|*.csv;*.txt|所有文件（*.*）|*.*");
+const QString kAlignmentFilter =
+    QStringLiteral("线路设计文件（*.xl;*.txt）|*.xl;*.txt|所有文件（*.*）|*.*");
+
+std::vector<std::string> Lines(const QString &text) {
+    std::vector<std::string> lines;
+    for (const QString &l : text.split(u'\n'))
+        lines.push_back(l.trimmed().toStdString());
+    return lines;
+}
+
+} // namespace
+
+xlsj::xlsj(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::xlsj>()) {
+    ui->setupUi(this);
+    using xlsj_table::Attach;
+    jdModel_ = Attach(ui->jdTable,
+                      {QStringLiteral("交点"), QStringLiteral("X"), QStringLiteral("Y"),
+                       QStringLiteral("R"), QStringLiteral("Ls1"), QStringLiteral("Ls2")},
+                      true);
+    profileModel_ = Attach(
+        ui->profileTable,
+        {QStringLiteral("里程"), QStringLiteral("高程"), QStringLiteral("竖曲线半径")}, true);
+    curveModel_ = Attach(ui->curveTable,
+                         {QStringLiteral("交点"), QStringLiteral("转角(d.mmss)"),
+                          QStringLiteral("R"), QStringLiteral("Ls1"), QStringLiteral("Ls2"),
+                          QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("曲线长"),
+                          QStringLiteral("ZH(ZY)"), QStringLiteral("HY"), QStringLiteral("QZ"),
+                          QStringLiteral("YH"), QStringLiteral("HZ(YZ)")},
+                         false);
+    pointModel_ = Attach(ui->pointTable,
+                         {QStringLiteral("里程/点名"), QStringLiteral("偏距/X"),
+                          QStringLiteral("Y"), QStringLiteral("H")},
+                         true);
+    resultModel_ = Attach(ui->resultTable, {}, false);
+    stakeModel_ = Attach(ui->stakeTable, {}, false);
+
+    connect(ui->readJd, &QPushButton::clicked, this, &xlsj::ReadJd_Click);
+    connect(ui->readProfile, &QPushButton::clicked, this, &xlsj::ReadProfile_Click);
+    connect(ui->openAlignment, &QPushButton::clicked, this, &xlsj::OpenAlignment_Click);
+    connect(ui->saveAlignment, &QPushButton::clicked, this, &xlsj::SaveAlignment_Click);
+    connect(ui->computeAlignment, &QPushButton::clicked, this, &xlsj::ComputeAlignment_Click);
+    connect(ui->readPoints, &QPushButton::clicked, this, &xlsj::ReadPoints_Click);
+    connect(ui->toXY, &QPushButton::clicked, this, &xlsj::ToXY_Click);
+    connect(ui->toChainage, &QPushButton::clicked, this, &xlsj::ToChainage_Click);
+    connect(ui->saveResults, &QPushButton::clicked, this, &xlsj::SaveResults_Click);
+    connect(ui->computeStakes, &QPushButton::clicked, this, &xlsj::ComputeStakes_Click);
+    connect(ui->saveStakes, &QPushButton::clicked, this, &xlsj::SaveStakes_Click);
+    connect(ui->pages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (drawn_ && ui->pages->widget(page) == ui->sketchPage)
+            DrawSketches(*drawn_);
+    });
+}
+
+xlsj::~xlsj() = default;
+
+std::optional<alignment::Alignment> xlsj::BuildFromTables() {
+    xlsj_calc::DesignTexts texts;
+    texts.jd = jdModel_->Rows();
+    texts.start = platform::BoxText(ui->startChainage);
+    texts.breaks = Lines(ui->breakList->toPlainText());
+    texts.profile = profileModel_->Rows();
+    const auto built = xlsj_calc::BuildAlignment(texts);
+    const alignment::Alignment *a = platform::ResultOrShowFault(this, built);
+    if (!a)
+        return std::nullopt;
+    return *a;
+}
+
+// Reads the rows of a data file the user picks; nothing when cancelled or unreadable.
+static std::optional<xlsj_calc::Rows> PickRows(QWidget *parent,
+                                               std::initializer_list<int> numericColumns) {
+    const QString path = platform::ShowOpenDialog(parent, kDataFileFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    platform::TextReader reader;
+    if (!reader.Open(parent, path))
+        return std::nullopt;
+    platform::TextFieldSource source(reader);
+    return xlsj_calc::ReadRows(source, numericColumns);
+}
+
+void xlsj::ReadJd_Click() {
+    if (const auto rows = PickRows(this, {1, 2}))
+        jdModel_->SetRows(*rows);
+}
+
+void xlsj::ReadProfile_Click() {
+    if (const auto rows = PickRows(this, {1}))
+        profileModel_->SetRows(*rows);
+}
+
+void xlsj::OpenAlignment_Click() {
+    const QString path = platform::ShowOpenDialog(this, kAlignmentFilter);
+    if (path.isEmpty())
+        return;
+    platform::TextReader reader;
+    if (!reader.Open(this, path))
+        return;
+    platform::TextFieldSource source(reader);
+    const auto read = xlsj_calc::ReadAlignmentFile(source);
+    const xlsj_calc::DesignTexts *texts = platform::ResultOrShowFault(this, read);
+    if (!texts)
+        return;
+    ui->startChainage->setText(platform::ToBox(texts->start));
+    jdModel_->SetRows(texts->jd);
+    QString breaks;
+    for (const std::string &b : texts->breaks)
+        breaks += platform::ToBox(b) + u'\n';
+    ui->breakList->setPlainText(breaks);
+    profileModel_->SetRows(texts->profile);
+}
+
+void xlsj::SaveAlignment_Click() {
+    const QString path =
+        platform::ShowSaveDialog(this, kAlignmentFilter, QStringLiteral("线路设计.xl"));
+    if (path.isEmpty())
+        return;
+    xlsj_calc::DesignTexts texts;
+    texts.jd = jdModel_->Rows();
+    texts.start = platform::BoxText(ui->startChainage);
+    texts.breaks = Lines(ui->breakList->toPlainText());
+    texts.profile = profileModel_->Rows();
+    platform::SaveText(this, path, platform::ToBox(xlsj_calc::AlignmentFileText(texts)));
+}
+
+void xlsj::ComputeAlignment_Click() {
+    const std::optional<alignment::Alignment> a = BuildFromTables();
+    if (!a)
+        return;
+    curveModel_->SetRows(xlsj_calc::CurveTable(*a));
+    drawn_ = a;
+    DrawSketches(*a);
+}
+
+void xlsj::ReadPoints_Click() {
+    // Either list shape: chainage first (a K-notation chainage is numeric) or name, X, Y.
+    if (const auto rows = PickRows(this, {1}))
+        pointModel_->SetRows(*rows);
+}
+
+// Names the rows a conversion left empty because their point lies off the alignment.
+static void TellOutside(QWidget *parent, const std::vector<std::string> &outside) {
+    if (outside.empty())
+        return;
+    QString names;
+    for (std::size_t i = 0; i < outside.size() && i < 20; ++i)
+        names += (i ? QStringLiteral("、") : QString()) + platform::ToBox(outside[i]);
+    if (outside.size() > 20)
+        names += QStringLiteral("等");
+    platform::ShowMessage(
+        parent,
+        QStringLiteral("%1 个点在线路范围以外（结果留空）：%2").arg(outside.size()).arg(names));
+}
+
+void xlsj::ToXY_Click() {
+    const std::optional<alignment::Alignment> a = BuildFromTables();
+    if (!a)
+        return;
+    const auto converted = xlsj_calc::ToXYTable(*a, pointModel_->Rows());
+    const xlsj_calc::Converted *c = platform::ResultOrShowFault(this, converted);
+    if (!c)
+        return;
+    QStringList heads = {QStringLiteral("里程"), QStringLiteral("偏距"), QStringLiteral("X"),
+                         QStringLiteral("Y"), QStringLiteral("方位角")};
+    if (a->HasProfile())
+        heads << QStringLiteral("设计高程");
+    resultModel_->SetHeaders(heads);
+    resultModel_->SetRows(c->rows);
+    TellOutside(this, c->outside);
+}
+
+void xlsj::ToChainage_Click() {
+    const std::optional<alignment::Alignment> a = BuildFromTables();
+    if (!a)
+        return;
+    const auto converted = xlsj_calc::ToChainageTable(*a, pointModel_->Rows());
+    const xlsj_calc::Converted *c = platform::ResultOrShowFault(this, converted);
+    if (!c)
+        return;
+    QStringList heads = {QStringLiteral("点名"), QStringLiteral("里程"), QStringLiteral("偏距")};
+    if (!c->rows.empty() && c->rows.front().size() > 3)
+        heads << QStringLiteral("高差(实测-设计)");
+    resultModel_->SetHeaders(heads);
+    resultModel_->SetRows(c->rows);
+    TellOutside(this, c->outside);
+}
+
+void xlsj::ComputeStakes_Click() {
+    const std::optional<alignment::Alignment> a = BuildFromTables();
+    if (!a)
+        return;
+    const std::string spacing = platform::BoxText(ui->spacing);
+    const std::string offset = platform::BoxText(ui->sideOffset);
+    const auto table = xlsj_calc::StakeTable(*a, spacing, offset);
+    const xlsj_calc::Rows *rows = platform::ResultOrShowFault(this, table);
+    if (!rows)
+        return;
+    QStringList heads = {QStringLiteral("里程"), QStringLiteral("桩类"), QStringLiteral("X"),
+                         QStringLiteral("Y"), QStringLiteral("方位角")};
+    if (!rows->empty() && rows->front().size() > 5)
+        heads << QStringLiteral("左边桩X") << QStringLiteral("左边桩Y") << QStringLiteral("右边桩X")
+              << QStringLiteral("右边桩Y");
+    stakeModel_->SetHeaders(heads);
+    stakeModel_->SetRows(*rows);
+}
+
+void xlsj::SaveTable(const xlsj_table::TextModel *model, const QString &title,
+                     const QString &suggested) {
+    if (model->rowCount() == 0) {
+        platform::ShowMessage(this, QStringLiteral("没有可保存的结果，请先计算"));
+        return;
+    }
+    const QString path = platform::ShowSaveDialog(this, platform::kWorkbookFilter, suggested);
+    if (path.isEmpty())
+        return;
+    std::vector<platform::SheetCell> cells = {{1, 1, title}};
+    const int cols = model->columnCount();
+    for (int c = 0; c < cols; ++c)
+        cells.push_back(
+            {2, c + 1, model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()});
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < cols; ++c)
+            cells.push_back({r + 3, c + 1, model->Text(r, c)});
+    if (platform::WriteWorkbook(this, path, cells))
+        platform::OpenDocument(this, path);
+}
+
+void xlsj::SaveResults_Click() {
+    SaveTable(resultModel_, QStringLiteral("线路坐标换算成果表"),
+              QStringLiteral("线路坐标换算成果表.xlsx"));
+}
+
+void xlsj::SaveStakes_Click() {
+    SaveTable(stakeModel_, QStringLiteral("逐桩坐标表"), QStringLiteral("逐桩坐标表.xlsx"));
+}
+
+void xlsj::DrawSketches(const alignment::Alignment &a) {
+    // Plan: the axis drawn north up (X up, Y to the right), JDs and their tangents in grey,
+    // key points marked and named.
+    const QSize planSize(std::max(ui->planSketch->width(), 600),
+                         std::max(ui->planSketch->height(), 300));
+    QPixmap plan(planSize);
+    plan.fill(Qt::white);
+    {
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        for (const alignment::Jd &j : a.Input().jds) {
+            minX = std::min(minX, j.X);
+            maxX = std::max(maxX, j.X);
+            minY = std::min(minY, j.Y);
+            maxY = std::max(maxY, j.Y);
+        }
+        const double margin = 40;
+        const double scale =
+            std::min((planSize.width() - 2 * margin) / std::max(maxY - minY, 1e-6),
+                     (planSize.height() - 2 * margin) / std::max(maxX - minX, 1e-6));
+        // Centred across the sketch: routes run any way, north stays up.
+        const double left = (planSize.width() - (maxY - minY) * scale) / 2;
+        auto at = [&](double X, double Y) {
+            return QPointF(left + (Y - minY) * scale,
+                           planSize.height() - margin - (X - minX) * scale);
+        };
+        QPainter p(&plan);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::lightGray, 1, Qt::DashLine));
+        const auto &jds = a.Input().jds;
+        for (std::size_t i = 0; i + 1 < jds.size(); ++i)
+            p.drawLine(at(jds[i].X, jds[i].Y), at(jds[i + 1].X, jds[i + 1].Y));
+        QPainterPath axis;
+        const int steps = 2000;
+        for (int k = 0; k <= steps; ++k) {
+            const auto pt = a.PointAt(a.Length() * k / steps);
+            if (!pt)
+                continue;
+            if (k == 0)
+                axis.moveTo(at(pt->X, pt->Y));
+            else
+                axis.lineTo(at(pt->X, pt->Y));
+        }
+        p.setPen(QPen(Qt::darkBlue, 2));
+        p.drawPath(axis);
+        p.setPen(Qt::darkRed);
+        for (const alignment::Jd &j : jds) {
+            const QPointF q = at(j.X, j.Y);
+            p.drawEllipse(q, 3, 3);
+            p.drawText(q + QPointF(5, -5), platform::ToBox(j.name));
+        }
+        p.setPen(Qt::darkGreen);
+        for (const alignment::KeyPoint &k : a.KeyPoints()) {
+            const auto pt = a.PointAt(k.s);
+            // The ends carry their JD names already.
+            if (!pt || k.kind == "QZ" || k.kind == "QD" || k.kind == "ZD")
+                continue;
+            const QPointF q = at(pt->X, pt->Y);
+            p.drawLine(q + QPointF(-3, 0), q + QPointF(3, 0));
+            p.drawLine(q + QPointF(0, -3), q + QPointF(0, 3));
+            p.drawText(q + QPointF(4, 12), platform::ToBox(k.kind));
+        }
+        p.setPen(Qt::black);
+        p.drawText(QPointF(8, 16), QStringLiteral("平面示意图（上为北 X）"));
+    }
+    ui->planSketch->setPixmap(plan);
+
+    const QSize profileSize(std::max(ui->profileSketch->width(), 600),
+                            std::max(ui->profileSketch->height(), 160));
+    QPixmap profile(profileSize);
+    profile.fill(Qt::white);
+    {
+        QPainter p(&profile);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (!a.HasProfile()) {
+            p.drawText(profile.rect(), Qt::AlignCenter, QStringLiteral("（未输入纵断面）"));
+        } else {
+            const auto &g = a.Input().profile;
+            double lo = 1e300, hi = -1e300;
+            for (const alignment::GradePoint &q : g) {
+                lo = std::min(lo, q.elevation);
+                hi = std::max(hi, q.elevation);
+            }
+            const double c0 = g.front().chainage, c1 = g.back().chainage;
+            const double margin = 30;
+            const double sx = (profileSize.width() - 2 * margin) / std::max(c1 - c0, 1e-6);
+            const double sy = (profileSize.height() - 2 * margin) / std::max(hi - lo, 1e-3);
+            auto at = [&](double c, double H) {
+                return QPointF(margin + (c - c0) * sx,
+                               profileSize.height() - margin - (H - lo) * sy);
+            };
+            p.setPen(QPen(Qt::lightGray, 1, Qt::DashLine));
+            for (std::size_t i = 0; i + 1 < g.size(); ++i)
+                p.drawLine(at(g[i].chainage, g[i].elevation),
+                           at(g[i + 1].chainage, g[i + 1].elevation));
+            QPainterPath line;
+            bool started = false;
+            for (int k = 0; k <= 1000; ++k) {
+                const double c = c0 + (c1 - c0) * k / 1000;
+                const auto s = a.DistanceOf(c);
+                const auto H = s ? a.Elevation(*s) : std::nullopt;
+                if (!H)
+                    continue;
+                if (!started)
+                    line.moveTo(at(c, *H));
+                else
+                    line.lineTo(at(c, *H));
+                started = true;
+            }
+            p.setPen(QPen(Qt::darkBlue, 2));
+            p.drawPath(line);
+            p.setPen(Qt::darkRed);
+            for (const alignment::GradePoint &q : g) {
+                const QPointF pt = at(q.chainage, q.elevation);
+                p.drawEllipse(pt, 3, 3);
+                p.drawText(pt + QPointF(4, -4), platform::ToBox(core::ChainageText(q.chainage, 1)));
+            }
+            p.setPen(Qt::black);
+            p.drawText(QPointF(8, 16), QStringLiteral("纵断面示意图"));
+        }
+    }
+    ui->profileSketch->setPixmap(profile);
+}
