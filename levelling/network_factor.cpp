@@ -15,6 +15,19 @@ namespace {
 using SparseMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 using Ldlt = Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::AMDOrdering<int>>;
 
+// The first position from `at` holding `row`, which lies ahead: usually close by, since the rows
+// sought are most of the rows of the column, so the search gallops out from `at` first.
+const int *Seek(const int *at, const int *end, int row) {
+    if (*at >= row)
+        return at;
+    std::ptrdiff_t step = 1;
+    while (at + step < end && at[step] < row) {
+        at += step;
+        step *= 2;
+    }
+    return std::lower_bound(at + 1, std::min(at + step + 1, end), row);
+}
+
 // Below this share of its diagonal element a pivot is the rounding left of a zero one.
 constexpr double kSingularPivot = 1e-13;
 } // namespace
@@ -85,35 +98,55 @@ void Factor::ComputeSelectedInverse() {
     zBelow.assign(static_cast<std::size_t>(L.nonZeros()), 0.0);
 
     // Column j of Z below the diagonal is −Σₖ Z(:,k)·L(k,j) over the rows k of L's column j,
-    // and L's pattern is closed under that sum (every Z(i,k) it needs, i and k in column j, lies
-    // on the pattern of column min(i,k)). Z is kept only on and below the diagonal, so each
-    // stored Z(r,c) is used twice: for row r and, as Z(c,r), for row c.
-    std::vector<double> sum(static_cast<std::size_t>(n), 0.0);
-    std::vector<double> lOfRow(static_cast<std::size_t>(n), 0.0);
+    // and L's pattern is closed under that sum: for rows k < i of column j, row i lies in
+    // column k too. Z is kept only on and below the diagonal, so each Z(i,k) found is used twice:
+    // for row i and, as Z(k,i), for row k. The rows of a column are sorted, so the search for
+    // the next row of column j in column k goes on from where the last one ended: the work is
+    // that of the factorization, times a logarithm at most.
+    std::vector<double> sum;
+    // Where each row of column j stands in it (valid where mark[row] == j), for walking a long
+    // stretch of column k that holds most of column j's rows.
     std::vector<int> mark(static_cast<std::size_t>(n), -1);
+    std::vector<int> place(static_cast<std::size_t>(n), 0);
     for (int j = n - 1; j >= 0; --j) {
         const int first = start[j], last = start[j + 1];
-        for (int p = first; p < last; ++p) {
-            mark[rowOf[p]] = j;
-            lOfRow[rowOf[p]] = l[p];
-            sum[rowOf[p]] = 0.0;
+        const int m = last - first;
+        sum.assign(static_cast<std::size_t>(m), 0.0);
+        for (int a = 0; a < m; ++a) {
+            mark[rowOf[first + a]] = j;
+            place[rowOf[first + a]] = a;
         }
-        for (int p = first; p < last; ++p) {
-            const int c = rowOf[p];
-            const double lcj = l[p];
-            sum[c] += zDiag[c] * lcj;
-            for (int q = start[c]; q < start[c + 1]; ++q) {
-                const int r = rowOf[q];
-                if (mark[r] != j)
-                    continue;
-                sum[r] += zBelow[q] * lcj;
-                sum[c] += zBelow[q] * lOfRow[r];
+        for (int b = 0; b < m; ++b) {
+            const int k = rowOf[first + b];
+            const double lkj = l[first + b];
+            double sumB = sum[b] + zDiag[k] * lkj;
+            const int *at = rowOf + start[k];
+            const int *end = rowOf + start[k + 1];
+            const int wanted = m - b - 1;
+            if (end - at <= 4 * wanted) {
+                // Column k is little longer than what is wanted of it: walk it whole.
+                for (const int *q = at; q < end; ++q) {
+                    if (mark[*q] != j)
+                        continue;
+                    const int a = place[*q];
+                    const double zik = zBelow[static_cast<std::size_t>(q - rowOf)];
+                    sum[a] += zik * lkj;
+                    sumB += zik * l[first + a];
+                }
+            } else {
+                for (int a = b + 1; a < m; ++a) {
+                    at = Seek(at, end, rowOf[first + a]);
+                    const double zik = zBelow[static_cast<std::size_t>(at - rowOf)];
+                    sum[a] += zik * lkj;
+                    sumB += zik * l[first + a];
+                }
             }
+            sum[b] = sumB;
         }
         double diagonal = 1.0 / d[j];
-        for (int p = first; p < last; ++p) {
-            zBelow[p] = -sum[rowOf[p]];
-            diagonal -= l[p] * zBelow[p];
+        for (int a = 0; a < m; ++a) {
+            zBelow[first + a] = -sum[a];
+            diagonal -= l[first + a] * zBelow[first + a];
         }
         zDiag[j] = diagonal;
     }

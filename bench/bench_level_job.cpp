@@ -1,0 +1,271 @@
+// bench_level_job: the whole levelling job as the window and the command line run it (the
+// observation text read, the points numbered, approximate heights, the adjustment, σ of every
+// point, the misclosures of routes and loops), on lattice and corridor networks of 2,000 to
+// 200,000 unknown points with 2.5 observations per unknown; beside it CHOLMOD (AMD ordering)
+// computing the heights alone from the same normal equations, the yardstick of a standard
+// sparse solver.
+//
+// CHOLMOD is reached through dlopen so that only this program needs it: the program and the
+// command line use Eigen's factor and link nothing of SuiteSparse.
+#include "core/field_source.h"
+#include "core/numbers.h"
+#include "levelling/level_io.h"
+#include "levelling/level_precision.h"
+#include "levelling/shui_calc.h"
+
+#include <suitesparse/cholmod.h>
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Shape { Lattice, Corridor };
+
+// The network's files as a surveyor would hand them in: known heights and observations, text.
+struct NetworkText {
+    std::string known;
+    std::string observations;
+};
+
+// Points on a lattice (side × side) or a corridor three lines wide (a tunnel's or a line's
+// levelling: three parallel lines tied by cross runs); runs to the neighbours, then diagonal
+// runs until there are 2.5 per unknown; one known benchmark per 100 points, spread evenly.
+// Directions and run lengths at random, height differences from true heights with millimetre
+// noise, distances in metres.
+NetworkText MakeNetwork(Shape shape, int unknownCount) {
+    std::mt19937 gen(20261213);
+    std::uniform_real_distribution<double> noise(-0.002, 0.002);
+    std::uniform_real_distribution<double> length(200, 1500);
+    const int points = unknownCount + unknownCount / 100;
+    const int width = shape == Shape::Lattice ? static_cast<int>(std::ceil(std::sqrt(points))) : 3;
+    std::vector<double> truth(static_cast<std::size_t>(points));
+    for (int p = 0; p < points; ++p)
+        truth[p] = 30 + 10 * std::sin(p * 0.001) + noise(gen) * 1000;
+    const auto name = [](int p) { return (p % 101 == 50 ? "BM" : "P") + std::to_string(p); };
+    NetworkText text;
+    for (int p = 0; p < points; ++p)
+        if (p % 101 == 50)
+            text.known += name(p) + "," + core::NumberText(truth[p]) + "\r\n";
+    long long runs = 0;
+    const auto run = [&](int a, int b) {
+        if (gen() % 2)
+            std::swap(a, b);
+        text.observations += name(a) + "," + name(b) + "," +
+                             core::FormatMask(truth[b] - truth[a] + noise(gen), "0.00000") + "," +
+                             core::FormatMask(length(gen), "0.00") + "\r\n";
+        ++runs;
+    };
+    // Points column by column (a corridor's chainage order; a lattice row by row).
+    for (int p = 0; p < points; ++p) {
+        const int line = p % width;
+        if (line + 1 < width && p + 1 < points)
+            run(p, p + 1);
+        if (p + width < points)
+            run(p, p + width);
+    }
+    const long long wanted = static_cast<long long>(unknownCount) * 5 / 2;
+    for (int p = 0; runs < wanted; p = (p + 1) % points)
+        if (p % width + 1 < width && p + width + 1 < points)
+            run(p, p + width + 1);
+    return text;
+}
+
+class TextSource : public core::FieldSource {
+public:
+    explicit TextSource(const std::string &text) : text_(text) {}
+    bool AtEnd() const override { return next_ >= text_.size(); }
+    std::string ReadField() override { return ReadLine(); }
+    std::string ReadLine() override {
+        std::size_t end = text_.find('\n', next_);
+        if (end == std::string::npos)
+            end = text_.size();
+        std::string line = text_.substr(next_, end - next_);
+        next_ = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return line;
+    }
+    void SkipBlankLines() override {}
+
+private:
+    const std::string &text_;
+    std::size_t next_ = 0;
+};
+
+// Read and numbered, as both benchmarks start from.
+shui_calc::LevellingNetwork ReadAndNumber(const NetworkText &text) {
+    TextSource knownSource(text.known), obsSource(text.observations);
+    const auto known = level_io::ReadNetworkText(knownSource);
+    const auto obs = level_io::ReadNetworkText(obsSource);
+    if (core::FaultOf(known) || core::FaultOf(obs))
+        std::abort();
+    shui_calc::LevellingNetwork net;
+    if (core::FaultOf(shui_calc::ReadNetwork(
+            core::ResultOf(known)->known,
+            level_io::AdjustmentRows(core::ResultOf(obs)->observations), net)))
+        std::abort();
+    return net;
+}
+
+const NetworkText &Cached(Shape shape, int unknowns) {
+    static std::vector<std::pair<std::pair<int, int>, NetworkText>> cache;
+    for (auto &[key, text] : cache)
+        if (key == std::make_pair(static_cast<int>(shape), unknowns))
+            return text;
+    cache.push_back({{static_cast<int>(shape), unknowns}, MakeNetwork(shape, unknowns)});
+    return cache.back().second;
+}
+
+void BM_WholeJob(benchmark::State &state, Shape shape) {
+    const NetworkText &text = Cached(shape, static_cast<int>(state.range(0)));
+    const level_class::ClassLimits limits = *level_class::Preset("国家二等");
+    std::size_t closures = 0;
+    for (auto _ : state) {
+        shui_calc::LevellingNetwork net = ReadAndNumber(text);
+        if (core::FaultOf(shui_calc::ApproximateHeights(net)))
+            std::abort();
+        shui_calc::AdjustmentDetail detail;
+        if (core::FaultOf(shui_calc::Adjust(net, shui_calc::Route::Sparse, &detail)))
+            std::abort();
+        const auto precision =
+            level_precision::Evaluate(net, detail, level_precision::DistanceUnit::Metres, limits);
+        closures = precision.closures.size();
+        benchmark::DoNotOptimize(precision.sigma.data());
+    }
+    state.counters["closures"] = static_cast<double>(closures);
+}
+
+// --- CHOLMOD through dlopen --------------------------------------------------------------------
+
+struct Cholmod {
+    decltype(&cholmod_start) start;
+    decltype(&cholmod_finish) finish;
+    decltype(&cholmod_allocate_triplet) allocateTriplet;
+    decltype(&cholmod_triplet_to_sparse) tripletToSparse;
+    decltype(&cholmod_free_triplet) freeTriplet;
+    decltype(&cholmod_free_sparse) freeSparse;
+    decltype(&cholmod_analyze) analyze;
+    decltype(&cholmod_factorize) factorize;
+    decltype(&cholmod_free_factor) freeFactor;
+    decltype(&cholmod_zeros) zeros;
+    decltype(&cholmod_solve) solve;
+    decltype(&cholmod_free_dense) freeDense;
+};
+
+const Cholmod *LoadCholmod() {
+    static const Cholmod *loaded = []() -> const Cholmod * {
+        void *lib = dlopen("libcholmod.so.3", RTLD_NOW);
+        if (lib == nullptr)
+            return nullptr;
+        static Cholmod c;
+        bool ok = true;
+        const auto get = [&](auto &fn, const char *symbol) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
+            ok = ok && fn != nullptr;
+        };
+        get(c.start, "cholmod_start");
+        get(c.finish, "cholmod_finish");
+        get(c.allocateTriplet, "cholmod_allocate_triplet");
+        get(c.tripletToSparse, "cholmod_triplet_to_sparse");
+        get(c.freeTriplet, "cholmod_free_triplet");
+        get(c.freeSparse, "cholmod_free_sparse");
+        get(c.analyze, "cholmod_analyze");
+        get(c.factorize, "cholmod_factorize");
+        get(c.freeFactor, "cholmod_free_factor");
+        get(c.zeros, "cholmod_zeros");
+        get(c.solve, "cholmod_solve");
+        get(c.freeDense, "cholmod_free_dense");
+        return ok ? &c : nullptr;
+    }();
+    return loaded;
+}
+
+// Heights only: the normal equations of the numbered network with its approximate heights
+// assembled (lower triangle), ordered by AMD, factored, solved.
+void BM_CholmodHeightsOnly(benchmark::State &state, Shape shape) {
+    const Cholmod *c = LoadCholmod();
+    if (c == nullptr) {
+        state.SkipWithError("libcholmod.so.3 not found");
+        return;
+    }
+    const NetworkText &text = Cached(shape, static_cast<int>(state.range(0)));
+    shui_calc::LevellingNetwork net = ReadAndNumber(text);
+    shui_calc::ApproximateHeights(net);
+    cholmod_common common;
+    c->start(&common);
+    common.nmethods = 1;
+    common.method[0].ordering = CHOLMOD_AMD;
+    common.postorder = 1;
+    const int t = net.UnknownCount;
+    long long factorNonZeros = 0;
+    for (auto _ : state) {
+        cholmod_triplet *T = c->allocateTriplet(t, t, static_cast<size_t>(net.ObsCount) * 3, -1,
+                                                CHOLMOD_REAL, &common);
+        auto *Ti = static_cast<int *>(T->i);
+        auto *Tj = static_cast<int *>(T->j);
+        auto *Tx = static_cast<double *>(T->x);
+        cholmod_dense *U = c->zeros(t, 1, CHOLMOD_REAL, &common);
+        auto *u = static_cast<double *>(U->x);
+        std::size_t k = 0;
+        const auto add = [&](int i, int j, double v) {
+            Ti[k] = std::max(i, j);
+            Tj[k] = std::min(i, j);
+            Tx[k++] = v;
+        };
+        for (int j = 1; j <= net.ObsCount; ++j) {
+            const int to = net.ObsTo[j] - net.KnownCount - 1;
+            const int from = net.ObsFrom[j] - net.KnownCount - 1;
+            const double w = 1 / net.ObsDist[j];
+            const double l =
+                -(net.PointH[net.ObsTo[j]] - net.PointH[net.ObsFrom[j]] - net.ObsDh[j]);
+            if (to >= 0) {
+                add(to, to, w);
+                u[to] += w * l;
+            }
+            if (from >= 0) {
+                add(from, from, w);
+                u[from] -= w * l;
+            }
+            if (to >= 0 && from >= 0 && to != from)
+                add(to, from, -w);
+        }
+        T->nnz = k;
+        cholmod_sparse *N = c->tripletToSparse(T, 0, &common);
+        cholmod_factor *L = c->analyze(N, &common);
+        c->factorize(N, L, &common);
+        cholmod_dense *x = c->solve(CHOLMOD_A, L, U, &common);
+        benchmark::DoNotOptimize(x->x);
+        factorNonZeros = static_cast<long long>(common.lnz);
+        c->freeDense(&x, &common);
+        c->freeFactor(&L, &common);
+        c->freeSparse(&N, &common);
+        c->freeDense(&U, &common);
+        c->freeTriplet(&T, &common);
+    }
+    c->finish(&common);
+    state.counters["factor_nnz"] = static_cast<double>(factorNonZeros);
+}
+
+void BM_WholeJobLattice(benchmark::State &state) { BM_WholeJob(state, Shape::Lattice); }
+void BM_WholeJobCorridor(benchmark::State &state) { BM_WholeJob(state, Shape::Corridor); }
+void BM_CholmodLattice(benchmark::State &state) { BM_CholmodHeightsOnly(state, Shape::Lattice); }
+void BM_CholmodCorridor(benchmark::State &state) { BM_CholmodHeightsOnly(state, Shape::Corridor); }
+
+} // namespace
+
+BENCHMARK(BM_WholeJobLattice)->Arg(2000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CholmodLattice)->Arg(2000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeJobCorridor)->Arg(2000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CholmodCorridor)->Arg(2000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
