@@ -1,6 +1,7 @@
 // cli: what every job of vantrel-cli shares.
 #include "cli/cli.h"
 
+#include "core/field_source.h"
 #include "core/number_input.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
@@ -23,17 +24,6 @@ constexpr std::string_view kProgramUsage = "用法：vantrel-cli 作业 [选项]
                                            "      vantrel-cli --version\n";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// The characters (not bytes) of UTF-8 text up to `count`; the byte length of that prefix.
-std::size_t Utf8Prefix(std::string_view text, std::size_t count) {
-    std::size_t bytes = 0;
-    for (std::size_t chars = 0; bytes < text.size() && chars < count; ++chars) {
-        ++bytes;
-        while (bytes < text.size() && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
-            ++bytes;
-    }
-    return bytes;
-}
 
 std::string ColumnText(std::size_t column) { return std::to_string(column + 1); }
 
@@ -251,14 +241,6 @@ void RecordFault(Context &ctx, const Table &table, const Record &record, std::st
     ctx.err << table.source << " 第 " << record.line << " 行：" << message << '\n';
 }
 
-std::string Quote40(std::string_view text) {
-    const std::size_t bytes = Utf8Prefix(text, 40);
-    std::string quoted(text.substr(0, bytes));
-    if (bytes < text.size())
-        quoted += "…";
-    return quoted;
-}
-
 std::optional<double> NumberField(Context &ctx, const Table &table, const Record &record,
                                   std::size_t column, std::optional<double> whenEmpty) {
     if (column >= record.fields.size() || record.fields[column].empty()) {
@@ -271,7 +253,7 @@ std::optional<double> NumberField(Context &ctx, const Table &table, const Record
     if (!v) {
         RecordFault(ctx, table, record,
                     "第 " + ColumnText(column) + " 个数据不是数字：“" +
-                        Quote40(record.fields[column]) + "”");
+                        core::Quote40(record.fields[column]) + "”");
         return std::nullopt;
     }
     return v;
@@ -287,7 +269,7 @@ std::optional<double> ChainageField(Context &ctx, const Table &table, const Reco
     if (!v) {
         RecordFault(ctx, table, record,
                     "第 " + ColumnText(column) + " 个数据不是桩号：“" +
-                        Quote40(record.fields[column]) + "”");
+                        core::Quote40(record.fields[column]) + "”");
         return std::nullopt;
     }
     return v;

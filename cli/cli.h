@@ -106,9 +106,6 @@ std::optional<double> NumberField(Context &ctx, const Table &table, const Record
 std::optional<double> ChainageField(Context &ctx, const Table &table, const Record &record,
                                     std::size_t column);
 
-// At most 40 characters (not bytes) of a text, with "…" when cut, for quoting in a message.
-std::string Quote40(std::string_view text);
-
 // --------------------------------------------------------------------------------- output
 
 // A number with `decimals` decimals in plain notation, '.' whatever the locale; "-0.0000" is

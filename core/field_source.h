@@ -3,7 +3,9 @@
 // program's text reader, see platform/text_field_source.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -18,7 +20,38 @@ public:
     virtual std::string ReadLine() = 0;
     // At the start of a line, moves past lines of nothing but blanks; elsewhere does nothing.
     virtual void SkipBlankLines() = 0;
+    // The line the next read starts on, counting from 1 as an editor does, for messages that
+    // name where a fault stands; 0 from a source that does not count lines.
+    virtual long Line() const { return 0; }
 };
+
+// No name or label of a survey file comes near this many characters. Readers refuse a longer
+// one: a 10 MB "label" froze windows for seconds painting or quoting it.
+inline constexpr std::size_t kMaxLabelCharacters = 256;
+
+// The number of characters (not bytes) of UTF-8 text.
+inline std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+// At most 40 characters (not bytes) of UTF-8 text, with "…" when cut: what a message quotes
+// of an offending text.
+inline std::string Quote40(std::string_view text) {
+    std::size_t bytes = 0;
+    for (std::size_t chars = 0; bytes < text.size() && chars < 40; ++chars) {
+        ++bytes;
+        while (bytes < text.size() && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+            ++bytes;
+    }
+    std::string quoted(text.substr(0, bytes));
+    if (bytes < text.size())
+        quoted += "…";
+    return quoted;
+}
 
 // Nothing but blanks, tabs and a stray CR: what a blank line of a data file reads as.
 inline bool IsBlank(const std::string &text) {

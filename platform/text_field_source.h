@@ -14,6 +14,7 @@ public:
     std::string ReadField() override { return reader_.ReadField().toStdString(); }
     std::string ReadLine() override { return reader_.ReadLine().toStdString(); }
     void SkipBlankLines() override { reader_.SkipBlankLines(); }
+    long Line() const override { return static_cast<long>(reader_.Line()); }
 
 private:
     TextReader &reader_;

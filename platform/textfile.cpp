@@ -14,6 +14,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -126,6 +127,8 @@ bool SaveText(QWidget *parent, const QString &path, QStringView text) {
 bool TextReader::Open(QWidget *parent, const QString &path) {
     text_.clear();
     pos_ = 0;
+    countedTo_ = 0;
+    lineFeeds_ = 0;
     const QString shown = QDir::toNativeSeparators(path);
     // Only a regular file can be read to its end: a FIFO would block the window for ever and a
     // device such as /dev/zero would fill memory. A link to a regular file is followed.
@@ -218,6 +221,14 @@ void TextReader::SkipBlankLines() {
             return;
         pos_ = end < size ? end + 1 : size;
     }
+}
+
+qsizetype TextReader::Line() const {
+    const qsizetype end = std::min(pos_, text_.size());
+    for (; countedTo_ < end; ++countedTo_)
+        if (text_[countedTo_] == u'\n')
+            ++lineFeeds_;
+    return lineFeeds_ + 1;
 }
 
 void TextReader::SkipPastSeparator() {

@@ -68,12 +68,18 @@ public:
     // nothing: ",," is still an empty field.
     void SkipBlankLines();
 
+    // The line the next read starts on, from 1.
+    qsizetype Line() const;
+
 private:
     // Moves past the next comma or line end (or to the end of the text).
     void SkipPastSeparator();
 
     QString text_;
     qsizetype pos_ = 0;
+    // Line() counts line feeds from where it last counted: reading only moves forward.
+    mutable qsizetype countedTo_ = 0;
+    mutable qsizetype lineFeeds_ = 0;
 };
 
 } // namespace platform

@@ -21,26 +21,6 @@ bool IsBlankLine(std::string_view line) {
     return true;
 }
 
-// The byte length of the first `count` characters of UTF-8 text.
-std::size_t Utf8Prefix(std::string_view text, std::size_t count) {
-    std::size_t bytes = 0;
-    for (std::size_t chars = 0; bytes < text.size() && chars < count; ++chars) {
-        ++bytes;
-        while (bytes < text.size() && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
-            ++bytes;
-    }
-    return bytes;
-}
-
-// Characters, not bytes, of UTF-8 text: a Chinese name has three bytes a character.
-std::size_t CharacterCount(std::string_view text) {
-    std::size_t count = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
 bool AllBlank(const std::vector<std::string> &fields) {
     for (const std::string &field : fields)
         if (!IsBlankLine(field))
@@ -77,7 +57,7 @@ std::string MessageOf(const ListNote &note) {
         return "数据文件第 " + count + " 个点的数据过大，无法转换；此点及其后的点未列出";
     case ListNote::Kind::NameTooLong:
         return "数据文件第 " + count + " 行的点名过长（超过 " + std::to_string(kMaxNameCharacters) +
-               " 个字符）：“" + note.name + "…”；此点及其后的点未列出";
+               " 个字符）：“" + note.name + "”；此点及其后的点未列出";
     }
     return "";
 }
@@ -175,9 +155,8 @@ bool PointList::AddLine(std::string_view line) {
     if (line.find_first_not_of(" \t\r,") == std::string_view::npos)
         return true;
     for (std::string_view field : SplitFields(line)) {
-        if (pending_.empty() && CharacterCount(field) > kMaxNameCharacters) {
-            stop_ = ListNote{ListNote::Kind::NameTooLong, lines_,
-                             std::string(field.substr(0, Utf8Prefix(field, 40)))};
+        if (pending_.empty() && core::CharacterCount(field) > kMaxNameCharacters) {
+            stop_ = ListNote{ListNote::Kind::NameTooLong, lines_, core::Quote40(field)};
             return false;
         }
         pending_.emplace_back(field);

@@ -57,7 +57,7 @@ Outcome<Orientation> Orient(const CommonPointTexts &texts);
 
 // No survey name comes near this many characters; a longer one stops the list (a 10 MB label
 // would otherwise freeze the result box).
-inline constexpr std::size_t kMaxNameCharacters = 256;
+inline constexpr std::size_t kMaxNameCharacters = core::kMaxLabelCharacters;
 
 // The name as the result line shows it: a name that is a number is written as that number
 // (001 is 1, as the old lists had it); any other name (K1, JD3) as it was read, trimmed of
@@ -87,7 +87,7 @@ struct ListNote {
     };
     Kind kind;
     long long count;
-    std::string name = {}; // NameTooLong: the start of the name, to quote
+    std::string name = {}; // NameTooLong: the name as quoted (core::Quote40)
 };
 
 // The message of a note, with its count (UTF-8).

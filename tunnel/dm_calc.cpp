@@ -53,6 +53,10 @@ std::string MessageOf(const Fault &fault) {
         return "点" + points + "共线或重合，无法计算洞门中心，请检查数据。";
     case Kind::MeanNotFinite:
         return std::string(core::kNotFiniteMessage);
+    case Kind::LabelTooLong:
+        return "数据文件第 " + std::to_string(fault.line) + " 行的点号过长（超过 " +
+               std::to_string(core::kMaxLabelCharacters) + " 个字符）：“" + fault.label +
+               "”，该点及其后的点未读入。";
     }
     return "";
 }
@@ -60,13 +64,19 @@ std::string MessageOf(const Fault &fault) {
 PortalRead ReadPortal(core::FieldSource &file, PointTable &table) {
     PortalRead read;
     bool tooMany = false, cutShort = false;
+    std::optional<Fault> labelFault;
     for (;;) {
         // Most editors leave an empty line at the end; a gap between records is no record.
         file.SkipBlankLines();
         if (file.AtEnd())
             break;
         Record record;
+        const long line = file.Line();
         record[0] = Trimmed(file.ReadField());
+        if (core::CharacterCount(record[0]) > core::kMaxLabelCharacters) {
+            labelFault = Fault{Kind::LabelTooLong, 0, 1, line, core::Quote40(record[0])};
+            break;
+        }
         if (static_cast<int>(read.records.size()) == kPoints) {
             tooMany = true;
             break;
@@ -87,7 +97,10 @@ PortalRead ReadPortal(core::FieldSource &file, PointTable &table) {
     // A seventh record is only met after six complete ones, and a record cut short leaves
     // fewer than six: the three cases never meet.
     const int count = static_cast<int>(read.records.size());
-    if (tooMany)
+    if (labelFault) {
+        labelFault->pointsRead = count;
+        read.fault = labelFault;
+    } else if (tooMany)
         read.fault = Fault{Kind::TooManyPoints, count};
     else if (cutShort)
         read.fault = Fault{Kind::RecordCutShort, count};

@@ -33,13 +33,16 @@ enum class Kind {
     RingNotFinite,  // a coordinate of a ring's three points is not a finite number
     RingCollinear,  // a ring's three points are collinear or coincide
     MeanNotFinite,  // the worksheet's mean of the two fits overflows (both fits finite)
+    LabelTooLong,   // a point label over core::kMaxLabelCharacters; it and the rest not read
 };
 
 // What the user is told about a portal file or a ring fit.
 struct Fault {
     Kind kind;
-    int pointsRead = 0; // the reading: complete records read from the file
-    int ring = 1;       // the fits: 1 for the ring through points 1, 3, 5, 2 for 2, 4, 6
+    int pointsRead = 0;     // the reading: complete records read from the file
+    int ring = 1;           // the fits: 1 for the ring through points 1, 3, 5, 2 for 2, 4, 6
+    long line = 0;          // LabelTooLong: the line of the file it stands on
+    std::string label = {}; // LabelTooLong: the label as quoted (core::Quote40)
 };
 
 // The message the window shows for a fault (UTF-8).

@@ -19,9 +19,13 @@ std::string FailureNote(const char *points, tunnel::RingFailure failure) {
 std::string MessageOf(const Fault &fault) {
     switch (fault.kind) {
     case Kind::SectionCutShort:
-        return "文件在断面“" + fault.label + "”的中途结束，该断面不完整，未计算。";
+        return "文件在断面“" + core::Quote40(fault.label) + "”的中途结束，该断面不完整，未计算。";
     case Kind::SectionNotFinite:
-        return "断面“" + fault.label + "”：" + std::string(core::kNotFiniteMessage);
+        return "断面“" + core::Quote40(fault.label) + "”：" + std::string(core::kNotFiniteMessage);
+    case Kind::LabelTooLong:
+        return "文件第 " + std::to_string(fault.line) + " 行的断面名称过长（超过 " +
+               std::to_string(core::kMaxLabelCharacters) + " 个字符）：“" +
+               core::Quote40(fault.label) + "”，从该断面起未计算。";
     }
     return "";
 }
@@ -58,9 +62,14 @@ Outcome<std::string> SectionLine(const std::string &label,
 SectionsRead ReadSections(core::FieldSource &file) {
     SectionsRead read;
     while (!file.AtEnd()) {
+        const long labelLine = file.Line();
         const std::string label = file.ReadLine();
         if (core::IsBlank(label))
             continue;
+        if (core::CharacterCount(label) > core::kMaxLabelCharacters) {
+            read.fault = Fault{Kind::LabelTooLong, core::Quote40(label), labelLine};
+            break;
+        }
         std::array<tunnel::Point3, 6> points;
         bool complete = true;
         for (tunnel::Point3 &p : points) {

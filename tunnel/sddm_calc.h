@@ -22,12 +22,14 @@ std::string ReportHead();
 enum class Kind {
     SectionCutShort,  // the file ended inside a section, which gets no line
     SectionNotFinite, // both fits are finite but their mean overflows: no line, reading stops
+    LabelTooLong,     // a label over core::kMaxLabelCharacters: no line, reading stops
 };
 
 // What the user is told about a section file.
 struct Fault {
     Kind kind;
     std::string label; // the section's label line as read
+    long line = 0;     // LabelTooLong: the line it stands on
 };
 
 // The message the window shows for a fault (UTF-8).

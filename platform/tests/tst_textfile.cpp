@@ -39,6 +39,7 @@ private slots:
     void readLine_data();
     void readLine();
     void linesThenFields();
+    void lineNumbers();
     void readPastEnd();
     void openMissingFile();
     void openOnlyRegularFiles_data();
@@ -341,6 +342,27 @@ void TextFileTest::linesThenFields() {
 }
 
 // A file that ends in the middle of a record: the caller reads on, and gets empty texts.
+// The line the next read starts on, as messages name it: fields that end at a line end, a
+// quoted field over two lines and skipped blank lines all move it on.
+void TextFileTest::lineNumbers() {
+    TextReader reader;
+    QVERIFY(reader.Open(nullptr, NewFile("a,b\r\nc\r\n\r\n  \r\n\"x\ny\",z\r\nlast")));
+    QCOMPARE(reader.Line(), 1);
+    reader.ReadField();
+    QCOMPARE(reader.Line(), 1);
+    reader.ReadField();
+    QCOMPARE(reader.Line(), 2);
+    QCOMPARE(reader.ReadLine(), QStringLiteral("c"));
+    QCOMPARE(reader.Line(), 3);
+    reader.SkipBlankLines();
+    QCOMPARE(reader.Line(), 5);
+    QCOMPARE(reader.ReadField(), QStringLiteral("x\ny"));
+    QCOMPARE(reader.Line(), 6);
+    reader.ReadField();
+    QCOMPARE(reader.Line(), 7);
+    QCOMPARE(reader.ReadLine(), QStringLiteral("last"));
+}
+
 void TextFileTest::readPastEnd() {
     TextReader reader;
     QVERIFY(reader.Open(nullptr, NewFile("1,2")));

@@ -152,6 +152,12 @@ void TestDm::brokenFilesAreToldAndNothingOverruns_data() {
         << QStringList{"文件最后一个点的记录不完整（每点应有点号、X、Y、Z四项），该点未读入。\n"
                        "文件中只有5个点，少于6个：第6点仍是先前读入的数值（从未读入时为0），"
                        "计算会混用不同文件的点，请检查数据文件。"};
+    // A label longer than any survey name (a 10 MB one froze the grid for seconds) stops the
+    // reading there, told by line with 40 characters of it quoted.
+    QTest::newRow("over-long label")
+        << "portal_long_label.txt" << 3
+        << QStringList{QStringLiteral("数据文件第 3 行的点号过长（超过 256 个字符）：“") +
+                       QString(40, QChar(0xFF2C)) + QStringLiteral("…”，该点及其后的点未读入。")};
 }
 
 void TestDm::brokenFilesAreToldAndNothingOverruns() {

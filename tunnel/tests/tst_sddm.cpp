@@ -25,6 +25,7 @@ private slots:
     void failedFitsAndBlankLines();
     void fileEndingInsideASection();
     void sectionMeanBeyondTheDoubleRange();
+    void overLongLabelStopsTheReading();
     void cancelledOrUnreadableFileAddsNothing();
     void saveWritesTheReport();
 
@@ -97,6 +98,17 @@ void TestSddm::sectionMeanBeyondTheDoubleRange() {
     Open(w, Data(QStringLiteral("sections_overflow.txt")));
     QCOMPARE(Report(w)->toPlainText(), kHead + kK0100);
     QCOMPARE(platform::TakeMessages(), QStringList{"断面“K0+200”：数据过大，无法计算，请检查输入"});
+}
+
+// A label line longer than any section name (a 10 MB one made the message box take 94 s)
+// stops the reading there, told by line with 40 characters of it quoted.
+void TestSddm::overLongLabelStopsTheReading() {
+    sddm w;
+    Open(w, Data(QStringLiteral("sections_long_label.txt")));
+    QCOMPARE(Report(w)->toPlainText(), kHead + kK0100);
+    QCOMPARE(platform::TakeMessages(),
+             QStringList{QStringLiteral("文件第 8 行的断面名称过长（超过 256 个字符）：“") +
+                         QString(40, u'L') + QStringLiteral("…”，从该断面起未计算。")});
 }
 
 void TestSddm::cancelledOrUnreadableFileAddsNothing() {
