@@ -49,7 +49,8 @@ const Menu kMenus[] = {
       {"jhd", "角度弧度转换", "dmsrad"},
       {"gaosty", "高斯投影", "frmProjection"},
       {"dhjs", "带号计算", "gao"},
-      {"jhdd", "交会定点", "jhf"}}},
+      {"jhdd", "交会定点", "jhf"},
+      {"zbxtcd", "坐标系统", "zbxt"}}},
     {"quit", "退出", {{"about", "关于", "my"}, {"exit", "退出", nullptr}}},
 };
 

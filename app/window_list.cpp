@@ -16,6 +16,7 @@
 #include "tools/gao.h"
 #include "tools/jhf.h"
 #include "tools/sj.h"
+#include "tools/zbxt.h"
 #include "tools/zbzh.h"
 #include "tools/zszb.h"
 #include "tunnel/dgzt.h"
@@ -60,6 +61,7 @@ void RegisterWindows() {
     Add<frmProjection>(registry, "frmProjection");
     Add<gao>(registry, "gao");
     Add<jhf>(registry, "jhf");
+    Add<zbxt>(registry, "zbxt");
 }
 
 } // namespace app

@@ -56,6 +56,7 @@ struct Plane4 {
 // One common point: x, y (north, east, m) in the first and in the second system.
 struct PlanePair {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const PlanePair &) const = default;
 };
 
 struct PlaneFit {
@@ -86,6 +87,7 @@ struct Bursa7 {
 // One common point: geocentric X, Y, Z (m) in the first and in the second system.
 struct SpacePair {
     std::array<double, 3> p1{}, p2{};
+    bool operator==(const SpacePair &) const = default;
 };
 
 struct SpaceFit {

@@ -6,6 +6,7 @@
 
 #include <GeographicLib/Geocentric.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -476,6 +477,305 @@ std::array<double, 3> FromGeocentric(const Ellipsoid &e, const std::array<double
     std::array<double, 3> BLH{};
     g.Reverse(X[0], X[1], X[2], BLH[0], BLH[1], BLH[2]);
     return BLH;
+}
+
+} // namespace zbxt_calc
+
+// ------------------------------------------------------------------ the window's boxes
+
+namespace zbxt_calc {
+
+Outcome<double> ReadBox(std::string_view text, const std::string &label) {
+    const core::NumberInput n = core::ReadNumberInput(text);
+    if (n.kind != core::NumberKind::Whole)
+        return Fault{Fault::Kind::BoxNotNumber, label};
+    return n.value;
+}
+
+Outcome<Projector> ProjectorFromTexts(const ProjectionTexts &t) {
+    ProjectionSetup setup;
+    const auto &item = kEllipsoids[std::clamp(t.ellipsoidIndex, 0, 4)];
+    if (*item.cliName != '\0') {
+        setup.ellipsoid = item.ellipsoid;
+    } else {
+        const auto a = ReadBox(t.a, "长半轴 a");
+        if (const Fault *f = core::FaultOf(a))
+            return *f;
+        const auto invF = ReadBox(t.invF, "扁率倒数 1/f");
+        if (const Fault *f = core::FaultOf(invF))
+            return *f;
+        setup.ellipsoid = {*core::ResultOf(a), *core::ResultOf(invF)};
+    }
+    setup.rule = t.rule;
+    if (t.rule == MeridianRule::Typed) {
+        const auto cm = ReadAngle(t.centralMeridian, t.format);
+        if (!cm)
+            return Fault{core::ReadNumberInput(t.centralMeridian).kind == core::NumberKind::Whole
+                             ? Fault::Kind::BoxNotDms
+                             : Fault::Kind::BoxNotNumber,
+                         "中央子午线"};
+        setup.centralMeridian = *cm;
+    }
+    setup.zonePrefix = t.zonePrefix;
+    const auto fe = ReadBox(t.falseEasting, "东伪偏移");
+    if (const Fault *f = core::FaultOf(fe))
+        return *f;
+    const auto k0 = ReadBox(t.k0, "k0");
+    if (const Fault *f = core::FaultOf(k0))
+        return *f;
+    setup.falseEasting = *core::ResultOf(fe);
+    setup.k0 = *core::ResultOf(k0);
+    return Projector::Make(setup);
+}
+
+std::string TextTable::Text() const {
+    std::string text;
+    const auto line = [&text](const std::vector<std::string> &cells) {
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            text += (c ? "\t" : "") + cells[c];
+        text += "\r\n";
+    };
+    line(header);
+    for (const auto &row : rows)
+        line(row);
+    return text;
+}
+
+Outcome<std::vector<NumberRow>> ReadRows(std::string_view text, int count, AngleFormat format,
+                                         const std::vector<int> &angleFields) {
+    std::vector<NumberRow> rows;
+    long line = 0;
+    bool firstData = true;
+    while (!text.empty()) {
+        ++line;
+        const std::size_t end = text.find('\n');
+        const std::vector<std::string> f = SplitFields(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (f.empty() || f[0].starts_with('#'))
+            continue;
+        const bool header = firstData && (f.size() < 2 || core::ReadNumberInput(f[1]).kind ==
+                                                              core::NumberKind::None);
+        firstData = false;
+        if (header)
+            continue;
+        NumberRow row{f[0], {}, line};
+        for (int c = 2; c <= count + 1; ++c) {
+            if (f.size() < static_cast<std::size_t>(c) || f[c - 1].empty())
+                return Fault{Fault::Kind::FieldMissing, "", line, c};
+            const std::string &field = f[c - 1];
+            const bool angle =
+                std::find(angleFields.begin(), angleFields.end(), c) != angleFields.end();
+            const auto v = angle ? ReadAngle(field, format) : std::optional<double>();
+            if (angle && !v)
+                return Fault{core::ReadNumberInput(field).kind == core::NumberKind::Whole
+                                 ? Fault::Kind::FieldNotDms
+                                 : Fault::Kind::FieldNotNumber,
+                             "", line, c};
+            const core::NumberInput n = core::ReadNumberInput(field);
+            if (!angle && n.kind != core::NumberKind::Whole)
+                return Fault{Fault::Kind::FieldNotNumber, "", line, c};
+            row.values.push_back(angle ? *v : n.value);
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rows.empty())
+        return Fault{Fault::Kind::EmptyList};
+    return rows;
+}
+
+// ----------------------------------------------------------- the parameter page's lists
+
+namespace {
+
+// B, L, H of a geodetic row (values from `first`), checked, as geocentric X, Y, Z.
+Outcome<std::array<double, 3>> Geocentric(const Ellipsoid &e, const NumberRow &row, int first) {
+    const double B = row.values[first], L = row.values[first + 1], H = row.values[first + 2];
+    if (std::fabs(B) > 90)
+        return Fault{Fault::Kind::LatitudeOutOfRange, "", row.line};
+    const auto X = ToGeocentric(e, B, L, H);
+    if (!core::AllFinite(X))
+        return Fault{Fault::Kind::NotFinite, "", row.line};
+    return X;
+}
+
+std::string Mm(double metres) { return FixedText(metres * 1000, 1); }
+
+} // namespace
+
+Outcome<PlaneCommon> ReadPlaneCommon(std::string_view text) {
+    const auto rows = ReadRows(text, 4, AngleFormat::Degrees);
+    if (const Fault *f = core::FaultOf(rows))
+        return *f;
+    PlaneCommon common;
+    for (const NumberRow &r : *core::ResultOf(rows)) {
+        common.names.push_back(r.name);
+        common.pairs.push_back({r.values[0], r.values[1], r.values[2], r.values[3]});
+    }
+    return common;
+}
+
+Outcome<SpaceCommon> ReadSpaceCommon(const SpaceSetup &setup, std::string_view text) {
+    const bool geodetic = setup.form == SpaceForm::Geodetic;
+    const auto rows = ReadRows(text, 6, setup.format,
+                               geodetic ? std::vector<int>{2, 3, 5, 6} : std::vector<int>{});
+    if (const Fault *f = core::FaultOf(rows))
+        return *f;
+    SpaceCommon common;
+    for (const NumberRow &r : *core::ResultOf(rows)) {
+        helmert_calc::SpacePair pair{{r.values[0], r.values[1], r.values[2]},
+                                     {r.values[3], r.values[4], r.values[5]}};
+        if (geodetic) {
+            const auto from = Geocentric(setup.from, r, 0);
+            if (const Fault *f = core::FaultOf(from))
+                return *f;
+            const auto to = Geocentric(setup.to, r, 3);
+            if (const Fault *f = core::FaultOf(to))
+                return *f;
+            pair = {*core::ResultOf(from), *core::ResultOf(to)};
+        }
+        common.names.push_back(r.name);
+        common.pairs.push_back(pair);
+    }
+    return common;
+}
+
+TextTable PlaneCommonTable(const PlaneCommon &common, const helmert_calc::PlaneFit *fit) {
+    TextTable t{{"点名", "x1（m）", "y1（m）", "x2（m）", "y2（m）", "vx（mm）", "vy（mm）"}, {}};
+    for (std::size_t i = 0; i < common.pairs.size(); ++i) {
+        const auto &p = common.pairs[i];
+        t.rows.push_back({common.names[i], FixedText(p.x1, 4), FixedText(p.y1, 4),
+                          FixedText(p.x2, 4), FixedText(p.y2, 4),
+                          fit ? Mm(fit->residuals[i][0]) : "",
+                          fit ? Mm(fit->residuals[i][1]) : ""});
+    }
+    return t;
+}
+
+TextTable SpaceCommonTable(const SpaceCommon &common, const helmert_calc::SpaceFit *fit) {
+    TextTable t{
+        {"点名", "X1（m）", "Y1（m）", "Z1（m）", "vX（mm）", "vY（mm）", "vZ（mm）", "点位（mm）"},
+        {}};
+    for (std::size_t i = 0; i < common.pairs.size(); ++i) {
+        const auto &p = common.pairs[i].p1;
+        std::vector<std::string> row{common.names[i], FixedText(p[0], 4), FixedText(p[1], 4),
+                                     FixedText(p[2], 4)};
+        if (fit) {
+            const auto &v = fit->residuals[i];
+            row.insert(row.end(), {Mm(v[0]), Mm(v[1]), Mm(v[2]),
+                                   Mm(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]))});
+        } else {
+            row.insert(row.end(), 4, "");
+        }
+        t.rows.push_back(std::move(row));
+    }
+    return t;
+}
+
+std::string RmsText(double rms) { return std::isfinite(rms) ? Mm(rms) : "无多余观测"; }
+
+PlaneParamTexts ParamTexts(const helmert_calc::Plane4 &p) {
+    return {FixedText(p.dx, 6), FixedText(p.dy, 6), FixedText(p.rotationSec, 6),
+            FixedText(p.scalePpm, 6)};
+}
+
+SpaceParamTexts ParamTexts(const helmert_calc::Bursa7 &p) {
+    return {FixedText(p.tx, 6),      FixedText(p.ty, 6),    FixedText(p.tz, 6),
+            FixedText(p.rxSec, 6),   FixedText(p.rySec, 6), FixedText(p.rzSec, 6),
+            FixedText(p.scalePpm, 6)};
+}
+
+namespace {
+
+// The numbers of labelled boxes, or the fault naming the first that holds none.
+Outcome<std::vector<double>>
+ReadBoxes(std::initializer_list<std::pair<const std::string *, const char *>> boxes) {
+    std::vector<double> v;
+    for (const auto &[text, label] : boxes) {
+        const auto n = ReadBox(*text, label);
+        if (const Fault *f = core::FaultOf(n))
+            return *f;
+        v.push_back(*core::ResultOf(n));
+    }
+    return v;
+}
+
+} // namespace
+
+Outcome<helmert_calc::Plane4>
+PlaneParamsFromTexts(const PlaneParamTexts &t, const std::optional<helmert_calc::Plane4> &shown) {
+    if (shown && ParamTexts(*shown) == t)
+        return *shown;
+    const auto v =
+        ReadBoxes({{&t.dx, "Δx"}, {&t.dy, "Δy"}, {&t.rotation, "旋转角"}, {&t.scale, "尺度"}});
+    if (const Fault *f = core::FaultOf(v))
+        return *f;
+    const auto &n = *core::ResultOf(v);
+    return helmert_calc::Plane4{n[0], n[1], n[2], n[3]};
+}
+
+Outcome<helmert_calc::Bursa7>
+SpaceParamsFromTexts(const SpaceParamTexts &t, const std::optional<helmert_calc::Bursa7> &shown) {
+    if (shown && ParamTexts(*shown) == t)
+        return *shown;
+    const auto v = ReadBoxes({{&t.tx, "ΔX"},
+                              {&t.ty, "ΔY"},
+                              {&t.tz, "ΔZ"},
+                              {&t.rx, "εX"},
+                              {&t.ry, "εY"},
+                              {&t.rz, "εZ"},
+                              {&t.scale, "尺度"}});
+    if (const Fault *f = core::FaultOf(v))
+        return *f;
+    const auto &n = *core::ResultOf(v);
+    return helmert_calc::Bursa7{n[0], n[1], n[2], n[3], n[4], n[5], n[6]};
+}
+
+Outcome<TextTable> ApplyPlaneList(const helmert_calc::Plane4 &p, std::string_view text) {
+    const auto rows = ReadRows(text, 2, AngleFormat::Degrees);
+    if (const Fault *f = core::FaultOf(rows))
+        return *f;
+    TextTable t{{"点名", "x（m）", "y（m）"}, {}};
+    for (const NumberRow &r : *core::ResultOf(rows)) {
+        const auto q = helmert_calc::ApplyPlane4(p, r.values[0], r.values[1]);
+        if (!core::AllFinite(q))
+            return Fault{Fault::Kind::NotFinite, "", r.line};
+        t.rows.push_back({r.name, FixedText(q[0], 4), FixedText(q[1], 4)});
+    }
+    return t;
+}
+
+Outcome<TextTable> ApplySpaceList(const helmert_calc::Bursa7 &p, const SpaceSetup &setup,
+                                  std::string_view text) {
+    const bool geodetic = setup.form == SpaceForm::Geodetic;
+    const auto rows =
+        ReadRows(text, 3, setup.format, geodetic ? std::vector<int>{2, 3} : std::vector<int>{});
+    if (const Fault *f = core::FaultOf(rows))
+        return *f;
+    const std::string unit = setup.format == AngleFormat::Dms ? "（度.分秒）" : "（度）";
+    TextTable t{geodetic ? std::vector<std::string>{"点名", "B" + unit, "L" + unit, "H（m）"}
+                         : std::vector<std::string>{"点名", "X（m）", "Y（m）", "Z（m）"},
+                {}};
+    for (const NumberRow &r : *core::ResultOf(rows)) {
+        std::array<double, 3> X{r.values[0], r.values[1], r.values[2]};
+        if (geodetic) {
+            const auto g = Geocentric(setup.from, r, 0);
+            if (const Fault *f = core::FaultOf(g))
+                return *f;
+            X = *core::ResultOf(g);
+        }
+        auto Y = helmert_calc::ApplyBursa7(p, X);
+        if (geodetic)
+            Y = FromGeocentric(setup.to, Y);
+        if (!core::AllFinite(Y))
+            return Fault{Fault::Kind::NotFinite, "", r.line};
+        t.rows.push_back(geodetic
+                             ? std::vector<std::string>{r.name, AngleText(Y[0], setup.format, 4),
+                                                        AngleText(Y[1], setup.format, 4),
+                                                        FixedText(Y[2], 4)}
+                             : std::vector<std::string>{r.name, FixedText(Y[0], 4),
+                                                        FixedText(Y[1], 4), FixedText(Y[2], 4)});
+    }
+    return t;
 }
 
 } // namespace zbxt_calc

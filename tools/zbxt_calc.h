@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/outcome.h"
+#include "tools/helmert_calc.h"
 
 #include <GeographicLib/TransverseMercator.hpp>
 
@@ -214,5 +215,104 @@ Outcome<ProjectedList> ProjectList(const Projector &projector, const ListSetting
 // B, L (deg), ellipsoidal height H (m) to geocentric X, Y, Z (m), and back.
 std::array<double, 3> ToGeocentric(const Ellipsoid &e, double B, double L, double H);
 std::array<double, 3> FromGeocentric(const Ellipsoid &e, const std::array<double, 3> &X);
+
+// ------------------------------------------------------------------ the window's boxes
+
+// A box's number, or BoxNotNumber naming `label` when it holds none or only partly one.
+Outcome<double> ReadBox(std::string_view text, const std::string &label);
+
+// The projection boxes as the window holds them.
+struct ProjectionTexts {
+    int ellipsoidIndex = 0; // into kEllipsoids
+    std::string_view a, invF;
+    MeridianRule rule = MeridianRule::Zone3;
+    std::string_view centralMeridian; // in `format`, read only for a typed meridian
+    bool zonePrefix = false;
+    std::string_view falseEasting, k0;
+    AngleFormat format = AngleFormat::Degrees;
+};
+
+// The projector the boxes describe; a standard ellipsoid's a and 1/f are its own, whatever
+// its boxes show.
+Outcome<Projector> ProjectorFromTexts(const ProjectionTexts &texts);
+
+// A small table of texts: the common points and the transformed lists of the parameter page.
+struct TextTable {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+    // Tab-separated, header first, CR LF ends.
+    std::string Text() const;
+};
+
+// A data line read as a name and `count` numbers; fields listed in `angleFields` (1-based
+// field numbers) are angles in `format`.
+struct NumberRow {
+    std::string name;
+    std::vector<double> values;
+    long line = 0;
+};
+Outcome<std::vector<NumberRow>> ReadRows(std::string_view text, int count, AngleFormat format,
+                                         const std::vector<int> &angleFields = {});
+
+// ----------------------------------------------------------- the parameter page's lists
+
+// How the space page's points are given: geocentric X, Y, Z, or B, L, H on an ellipsoid of
+// each system.
+enum class SpaceForm { Geocentric, Geodetic };
+
+struct SpaceSetup {
+    SpaceForm form = SpaceForm::Geocentric;
+    AngleFormat format = AngleFormat::Degrees;
+    Ellipsoid from = kEllipsoids[0].ellipsoid, to = kEllipsoids[0].ellipsoid;
+};
+
+struct PlaneCommon {
+    std::vector<std::string> names;
+    std::vector<helmert_calc::PlanePair> pairs;
+};
+struct SpaceCommon {
+    std::vector<std::string> names;
+    std::vector<helmert_calc::SpacePair> pairs; // geocentric, m
+};
+
+// "name,x1,y1,x2,y2" lines; "name,X1,Y1,Z1,X2,Y2,Z2" or "name,B1,L1,H1,B2,L2,H2" lines.
+Outcome<PlaneCommon> ReadPlaneCommon(std::string_view text);
+Outcome<SpaceCommon> ReadSpaceCommon(const SpaceSetup &setup, std::string_view text);
+
+// The common points with their residuals in mm (one decimal), blank before a fit.
+TextTable PlaneCommonTable(const PlaneCommon &common, const helmert_calc::PlaneFit *fit);
+TextTable SpaceCommonTable(const SpaceCommon &common, const helmert_calc::SpaceFit *fit);
+
+// rms in mm with one decimal, or "无多余观测".
+std::string RmsText(double rms);
+
+// The parameter boxes: shifts in m with 6 decimals, rotations in seconds and scale in ppm with
+// 6 decimals.
+struct PlaneParamTexts {
+    std::string dx, dy, rotation, scale;
+    bool operator==(const PlaneParamTexts &) const = default;
+};
+struct SpaceParamTexts {
+    std::string tx, ty, tz, rx, ry, rz, scale;
+    bool operator==(const SpaceParamTexts &) const = default;
+};
+PlaneParamTexts ParamTexts(const helmert_calc::Plane4 &p);
+SpaceParamTexts ParamTexts(const helmert_calc::Bursa7 &p);
+
+// The parameters the boxes hold. When they still show `shown` (the fit's own, rounded for the
+// boxes) `shown` itself is used, so applying fitted parameters loses no digits; typed ones are
+// read as typed.
+Outcome<helmert_calc::Plane4>
+PlaneParamsFromTexts(const PlaneParamTexts &texts,
+                     const std::optional<helmert_calc::Plane4> &shown);
+Outcome<helmert_calc::Bursa7>
+SpaceParamsFromTexts(const SpaceParamTexts &texts,
+                     const std::optional<helmert_calc::Bursa7> &shown);
+
+// A point list carried by the parameters: "name,x,y" -> name, x, y (m, 4 decimals);
+// "name,X,Y,Z" or "name,B,L,H" -> the same form in the second system.
+Outcome<TextTable> ApplyPlaneList(const helmert_calc::Plane4 &p, std::string_view text);
+Outcome<TextTable> ApplySpaceList(const helmert_calc::Bursa7 &p, const SpaceSetup &setup,
+                                  std::string_view text);
 
 } // namespace zbxt_calc

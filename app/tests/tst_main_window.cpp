@@ -90,9 +90,10 @@ void TestMainWindow::commands_data() {
                         << QStringList{"圆曲线", "综合曲线", "竖曲线", "线路设计"};
     QTest::newRow("nxcl") << "nxcl" << QStringList{"sjjs", "dgchi", "sjgjs"}
                           << QStringList{"联系三角形", "吊钢尺", "三角高"};
-    QTest::newRow("tool") << "tool" << QStringList{"zbfs", "jhd", "gaosty", "dhjs", "jhdd"}
-                          << QStringList{"坐标正反算", "角度弧度转换", "高斯投影", "带号计算",
-                                         "交会定点"};
+    QTest::newRow("tool") << "tool"
+                          << QStringList{"zbfs", "jhd", "gaosty", "dhjs", "jhdd", "zbxtcd"}
+                          << QStringList{"坐标正反算", "角度弧度转换", "高斯投影",
+                                         "带号计算",   "交会定点",     "坐标系统"};
     QTest::newRow("quit") << "quit" << QStringList{"about", "exit"} << QStringList{"关于", "退出"};
 }
 
@@ -153,7 +154,7 @@ void TestMainWindow::everyCommandOpensItsWindow_data() {
         {"dgzt1", "dgzt"}, {"dm1", "dm"},        {"gp1", "sddm"},    {"yuan1", "yqx"},
         {"hhqx", "zhqx"},  {"shuqx", "qxshu"},   {"sjjs", "nxsj"},   {"dgchi", "dgc"},
         {"sjgjs", "sjg"},  {"zbfs", "zszb"},     {"jhd", "dmsrad"},  {"gaosty", "frmProjection"},
-        {"xlsj1", "xlsj"}, {"dhjs", "gao"},      {"jhdd", "jhf"},
+        {"xlsj1", "xlsj"}, {"dhjs", "gao"},      {"jhdd", "jhf"},    {"zbxtcd", "zbxt"},
     };
     for (const auto &command : commands)
         QTest::newRow(command[0]) << QString::fromLatin1(command[0])
