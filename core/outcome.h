@@ -17,7 +17,8 @@ namespace core {
 // the result through platform::ResultOrShowFault (platform/bridge.h), which find MessageOf by
 // the fault's namespace. A unit whose message needs a detail of the fault (a line number, a
 // point name) makes Fault a struct holding the enum and the detail, and MessageOf returns a
-// std::string.
+// std::string. A long computation that the user can cancel (core/progress.h) has a Cancelled
+// fault whose message is empty: the window then shows nothing and changes nothing.
 template <typename T, typename F> using Outcome = std::variant<T, F>;
 
 // The fault of an outcome, or null when it holds a result.

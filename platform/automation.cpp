@@ -14,6 +14,7 @@ namespace {
 struct AutomationState {
     bool headless = false;
     QQueue<QString> fileAnswers;
+    int progressCancels = 0;
     QStringList messages;
     QStringList openedDocuments;
 };
@@ -31,6 +32,8 @@ bool IsHeadless() { return State().headless; }
 
 void QueueFileAnswer(const QString &path) { State().fileAnswers.enqueue(path); }
 
+void QueueProgressCancel() { ++State().progressCancels; }
+
 QStringList TakeMessages() { return std::exchange(State().messages, {}); }
 
 QStringList TakeOpenedDocuments() { return std::exchange(State().openedDocuments, {}); }
@@ -41,6 +44,13 @@ std::optional<QString> TakeQueuedFileAnswer() {
     if (State().fileAnswers.isEmpty())
         return std::nullopt;
     return State().fileAnswers.dequeue();
+}
+
+bool TakeQueuedProgressCancel() {
+    if (State().progressCancels == 0)
+        return false;
+    --State().progressCancels;
+    return true;
 }
 
 void RecordMessage(const QString &text) { State().messages.append(text); }

@@ -17,6 +17,10 @@ bool IsHeadless();
 // are used in the order queued, in headless mode and out of it.
 void QueueFileAnswer(const QString &path);
 
+// The next long command's progress (platform::ProgressDialog) is cancelled as soon as it
+// starts, as if the user pressed its cancel button; in headless mode and out of it.
+void QueueProgressCancel();
+
 // Texts of the message boxes recorded in headless mode since the last call.
 QStringList TakeMessages();
 

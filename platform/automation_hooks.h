@@ -11,6 +11,9 @@ namespace platform::hooks {
 // The oldest queued file answer, removing it; nothing when none is queued.
 std::optional<QString> TakeQueuedFileAnswer();
 
+// Whether a progress cancellation is queued, removing it.
+bool TakeQueuedProgressCancel();
+
 void RecordMessage(const QString &text);
 void RecordOpenedDocument(const QString &path);
 

@@ -30,9 +30,12 @@ inline QString ToBox(std::string_view text) {
 }
 
 // Shows a calculation's fault: the message its unit gives it (MessageOf, found by the fault's
-// namespace) in the program's message box over `parent`.
+// namespace) in the program's message box over `parent`. A fault without a message (the user
+// cancelled a long command) shows nothing.
 template <typename Fault> void ShowFault(QWidget *parent, const Fault &fault) {
-    ShowMessage(parent, ToBox(MessageOf(fault)));
+    const QString text = ToBox(MessageOf(fault));
+    if (!text.isEmpty())
+        ShowMessage(parent, text);
 }
 
 // The result of a calculation's outcome, or null after showing its fault over `parent`: the one

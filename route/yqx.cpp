@@ -4,6 +4,7 @@
 #include "platform/bridge.h"
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
+#include "platform/progress.h"
 #include "route/yqx_calc.h"
 #include "ui_yqx.h"
 
@@ -20,13 +21,18 @@ yqx::yqx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::yqx>()) {
 yqx::~yqx() = default;
 
 void yqx::Command1_Click() {
-    ui->txtshow->clear();
     const std::string JD = platform::BoxText(ui->Text1), XJD = platform::BoxText(ui->Text2),
                       YJD = platform::BoxText(ui->Text3), R = platform::BoxText(ui->Text4),
                       A0 = platform::BoxText(ui->Text5), alpha = platform::BoxText(ui->Text6),
                       h = platform::BoxText(ui->Text7), offset = platform::BoxText(ui->Text8),
                       s = platform::BoxText(ui->Text9), start = platform::BoxText(ui->Text10);
-    const auto outcome = yqx_calc::Compute({JD, XJD, YJD, R, A0, alpha, h, offset, s, start});
+    platform::ProgressDialog progress(this, QStringLiteral("正在计算桩点…"));
+    const auto outcome =
+        yqx_calc::Compute({JD, XJD, YJD, R, A0, alpha, h, offset, s, start}, &progress);
+    // A cancelled listing leaves the report as it was; anything else replaces it.
+    if (progress.Cancelled())
+        return;
+    ui->txtshow->clear();
     if (const yqx_calc::Result *result = platform::ResultOrShowFault(this, outcome))
         ui->txtshow->setPlainText(platform::ToBox(result->report));
 }

@@ -49,11 +49,13 @@ std::string_view MessageOf(Fault fault) {
         return route::kHalfTurn;
     case Fault::NotFinite:
         return core::kNotFiniteMessage;
+    case Fault::Cancelled:
+        return "";
     }
     return "";
 }
 
-Outcome<Result> Compute(const CurveTexts &texts) {
+Outcome<Result> Compute(const CurveTexts &texts, core::Progress *progress) {
     if (AnyEmpty(texts))
         return Fault::Incomplete;
     const double JD = core::ParseNumber(texts.JD);
@@ -107,7 +109,11 @@ Outcome<Result> Compute(const CurveTexts &texts) {
 
     // Each stake is c0 + k·s rather than a running sum, so a long run of small steps neither
     // drifts off its chainages nor stalls where adding s no longer changes a large c.
+    core::ProgressTicker ticker(progress,
+                                c0 <= last ? static_cast<std::size_t>((last - c0) / s) + 2 : 1);
     for (long k = 0;; ++k) {
+        if (!ticker.Tick(static_cast<std::size_t>(k)))
+            return Fault::Cancelled;
         double c = c0 + static_cast<double>(k) * s;
         if (!(c <= last) || k >= kMaxStakes)
             break;

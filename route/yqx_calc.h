@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/outcome.h"
+#include "core/progress.h"
 
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ enum class Fault {
     ZeroRadius,
     HalfTurn,  // a deflection of 180°: the tangents never meet
     NotFinite, // a curve element or a stake is too large to compute
+    Cancelled, // the user cancelled the listing (no message)
 };
 
 // The message the window shows for a fault (UTF-8).
@@ -51,6 +53,7 @@ struct CurveTexts {
 
 // The stake-out report: a head naming the inputs, then a centre, left and right stake for the
 // first stake and every `spacing` metres after it, ending with the curve's end YZ itself.
-Outcome<Result> Compute(const CurveTexts &texts);
+// `progress`, when given, hears how far the stake list has come and may cancel it.
+Outcome<Result> Compute(const CurveTexts &texts, core::Progress *progress = nullptr);
 
 } // namespace yqx_calc

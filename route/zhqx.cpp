@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
+#include "platform/progress.h"
 #include "platform/spreadsheet.h"
 #include "route/zhqx_calc.h"
 #include "ui_zhqx.h"
@@ -48,7 +49,8 @@ void zhqx::Command1_Click() {
     // Said before the table is made, so it is said even when the table then fails.
     if (plan->startBeyondCurve)
         platform::ShowMessage(this, platform::ToBox(zhqx_calc::kStartBeyondCurve));
-    const auto staked = zhqx_calc::StakeTable(*plan);
+    platform::ProgressDialog progress(this, QStringLiteral("正在计算桩点…"));
+    const auto staked = zhqx_calc::StakeTable(*plan, &progress);
     const zhqx_calc::Table *table = platform::ResultOrShowFault(this, staked);
     if (!table)
         return;

@@ -39,6 +39,8 @@ std::string_view MessageOf(Fault fault) {
         return "圆曲线长度小于缓和段L0,请检查";
     case Fault::NotFinite:
         return core::kNotFiniteMessage;
+    case Fault::Cancelled:
+        return "";
     }
     return "";
 }
@@ -171,7 +173,7 @@ Outcome<Plan> PlanStakes(const CurveTexts &texts) {
     return plan;
 }
 
-Outcome<Table> StakeTable(const Plan &plan) {
+Outcome<Table> StakeTable(const Plan &plan, core::Progress *progress) {
     const Curve &k = plan.curve;
     const Inputs &in = k.in;
     const double c0 = plan.first;
@@ -189,7 +191,11 @@ Outcome<Table> StakeTable(const Plan &plan) {
     const double e = std::fabs(in.offset);
     // Each stake is c0 + k·s rather than a running sum, so 100,000 steps of 0.1 m neither
     // drift off their chainages nor miss the last one, and a huge c0 cannot stall the loop.
+    core::ProgressTicker ticker(progress,
+                                c0 <= last ? static_cast<std::size_t>((last - c0) / in.s) + 1 : 1);
     for (long n = 0; n < kMaxStakes; ++n) {
+        if (!ticker.Tick(static_cast<std::size_t>(n)))
+            return Fault::Cancelled;
         const double c = c0 + static_cast<double>(n) * in.s;
         if (!(c <= lastListed))
             break;

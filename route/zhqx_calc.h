@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/outcome.h"
+#include "core/progress.h"
 
 #include <array>
 #include <string>
@@ -84,6 +85,7 @@ enum class Fault {
     HalfTurn, // deflection of 180°
     ArcShorterThanSpirals,
     NotFinite,
+    Cancelled, // the user cancelled the table (no message)
 };
 
 // The message the window shows for a fault (UTF-8).
@@ -115,7 +117,8 @@ struct Table {
 
 // The rows of the stake-out table: chainage, centre X, Y, left X, Y, right X, Y, each written
 // as its number with a leading blank where no minus sign stands, coordinates to the millimetre.
-Outcome<Table> StakeTable(const Plan &plan);
+// `progress`, when given, hears how far the table has come and may cancel it.
+Outcome<Table> StakeTable(const Plan &plan, core::Progress *progress = nullptr);
 
 // PlanStakes and StakeTable in one.
 Outcome<Table> Compute(const CurveTexts &texts);

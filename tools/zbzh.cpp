@@ -3,6 +3,7 @@
 
 #include "platform/bridge.h"
 #include "platform/file_commands.h"
+#include "platform/progress.h"
 #include "tools/zbzh_calc.h"
 #include "ui_zbzh.h"
 
@@ -33,7 +34,11 @@ void zbzh::Command2_Click() {
     if (!file)
         return;
     zbzh_calc::PointList list(*o);
-    zbzh_calc::ReadPointFile(*file, list);
+    // The list was cleared when the command began, as every run of it does; a cancelled
+    // reading leaves it so.
+    platform::ProgressDialog progress(this, QStringLiteral("正在转换坐标…"));
+    if (!zbzh_calc::ReadPointFile(*file, list, &progress))
+        return;
     // The box is filled once: appending point by point would lay out the text again each time.
     ui->Text10->setPlainText(QString::fromStdString(list.Text()));
     if (const auto note = list.Note())

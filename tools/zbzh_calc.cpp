@@ -189,11 +189,15 @@ std::optional<ListNote> PointList::Note() const {
     return std::nullopt;
 }
 
-void ReadPointFile(core::FieldSource &file, PointList &list) {
-    while (!file.AtEnd()) {
+bool ReadPointFile(core::FieldSource &file, PointList &list, core::Progress *progress) {
+    core::ProgressTicker ticker(progress, 0);
+    for (std::size_t lines = 0; !file.AtEnd(); ++lines) {
+        if (!ticker.Tick(lines))
+            return false;
         if (!list.AddLine(file.ReadLine()))
-            return;
+            return true;
     }
+    return true;
 }
 
 } // namespace zbzh_calc

@@ -5,6 +5,7 @@
 
 #include "core/field_source.h"
 #include "core/outcome.h"
+#include "core/progress.h"
 
 #include <optional>
 #include <string>
@@ -134,6 +135,8 @@ private:
 
 // Reads a data file line by line into `list`, up to its end or to a record that could not be
 // transformed (the lines after it are left unread).
-void ReadPointFile(core::FieldSource &file, PointList &list);
+// `progress`, when given, hears that the reading goes on and may cancel it; the list then
+// holds what was read so far and the result is true when the whole file was read.
+bool ReadPointFile(core::FieldSource &file, PointList &list, core::Progress *progress = nullptr);
 
 } // namespace zbzh_calc

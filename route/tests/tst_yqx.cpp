@@ -28,6 +28,7 @@ private slots:
     void refusals_data();
     void refusals();
     void deflectionNeverPrintedAsInf();
+    void cancelledListingKeepsTheReport();
     void saveWritesTheReport();
     void exitCloses();
 
@@ -146,6 +147,22 @@ void TestYqx::deflectionNeverPrintedAsInf() {
     QCOMPARE(platform::TakeMessages(),
              QStringList{QStringLiteral("数据过大，无法计算，请检查输入")});
     QCOMPARE(Report(w), QString());
+}
+
+// A listing of hundreds of thousands of stakes shows a progress dialog; cancelling it leaves
+// the report that was there and says nothing.
+void TestYqx::cancelledListingKeepsTheReport() {
+    yqx w;
+    w.show();
+    TypeWorked(w);
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
+    const QString before = Report(w);
+    QVERIFY(!before.isEmpty());
+    TypeKeys(w, QStringLiteral("Text9"), QStringLiteral("0.001"));
+    platform::QueueProgressCancel();
+    ClickButton(w, QStringLiteral("Command1"), QStringLiteral("计算"));
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    QCOMPARE(Report(w), before);
 }
 
 void TestYqx::saveWritesTheReport() {

@@ -29,6 +29,7 @@ private slots:
     void refusalsKeepTheTable_data();
     void refusalsKeepTheTable();
     void startBeyondCurveToldBeforeARefusal();
+    void cancelledTableKeepsTheTable();
     void workbookHoldsInputsAndTable();
     void workbookCancelled();
 
@@ -215,6 +216,23 @@ void TestZhqx::startBeyondCurveToldBeforeARefusal() {
              (QStringList{QStringLiteral("起始桩号超出该曲线"),
                           QStringLiteral("桩点过多(超过1000000个),请加大点间距")}));
     QCOMPARE(Grid(w)->Rows(), 2 + 6);
+    QCOMPARE(RowOf(w, 2), first);
+}
+
+// A table of hundreds of thousands of stakes shows a progress dialog; cancelling it leaves the
+// table that was there and says nothing.
+void TestZhqx::cancelledTableKeepsTheTable() {
+    zhqx w;
+    w.show();
+    TypeWorked(w);
+    Compute(w);
+    const int rows = Grid(w)->Rows();
+    const QStringList first = RowOf(w, 2);
+    TypeKeys(w, QStringLiteral("Text10"), QStringLiteral("0.001"));
+    platform::QueueProgressCancel();
+    Compute(w);
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    QCOMPARE(Grid(w)->Rows(), rows);
     QCOMPARE(RowOf(w, 2), first);
 }
 

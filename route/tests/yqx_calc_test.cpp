@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -173,6 +174,40 @@ TEST(YqxStakes, StakeGeometry) {
                 EXPECT_LT(rightToCentre, leftToCentre) << lines[i];
         }
     }
+}
+
+// Cancels at its n-th question; counts the questions and what it was told.
+class CancelAfter : public core::Progress {
+public:
+    explicit CancelAfter(int n) : n_(n) {}
+    bool Step(double fraction) override {
+        fractions.push_back(fraction);
+        return static_cast<int>(fractions.size()) < n_;
+    }
+    std::vector<double> fractions;
+
+private:
+    int n_;
+};
+
+// A long listing asks how it goes as it runs, with the fraction done, and stops at once with
+// the message-less Cancelled fault when the user cancels.
+TEST(YqxStakes, LongListingCanBeCancelled) {
+    CurveTexts texts = Worked();
+    texts.s = "0.001"; // some 366,500 stakes
+    CancelAfter never(1000000);
+    ASSERT_TRUE(core::ResultOf(yqx_calc::Compute(texts, &never)));
+    ASSERT_GE(never.fractions.size(), 80u);
+    EXPECT_GT(never.fractions.front(), 0.0);
+    EXPECT_LE(never.fractions.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(never.fractions.begin(), never.fractions.end()));
+
+    CancelAfter third(3);
+    const auto cancelled = yqx_calc::Compute(texts, &third);
+    ASSERT_TRUE(core::FaultOf(cancelled));
+    EXPECT_EQ(*core::FaultOf(cancelled), Fault::Cancelled);
+    EXPECT_EQ(third.fractions.size(), 3u);
+    EXPECT_EQ(yqx_calc::MessageOf(Fault::Cancelled), "");
 }
 
 } // namespace

@@ -56,6 +56,7 @@ private slots:
     void nameWithACommaKeepsItsQuotes();
     void linesOfCommasAreNoPoints();
     void overLongNameStopsTheListWithMessage();
+    void cancelledReadingListsNothing();
     void cancelledSaveWritesNothing();
     void exitCloses();
 
@@ -197,6 +198,24 @@ void TestZbzh::overLongNameStopsTheListWithMessage() {
     QCOMPARE(platform::TakeMessages(),
              QStringList{QStringLiteral("数据文件第 2 行的点名过长（超过 256 个字符）：“") +
                          QString(40, u'P') + QStringLiteral("…”；此点及其后的点未列出")});
+}
+
+// A long file shows a progress dialog while it is read; cancelling it lists nothing and says
+// nothing (the list is cleared when the command begins, as every run does).
+void TestZbzh::cancelledReadingListsNothing() {
+    QByteArray lines;
+    for (int i = 1; i <= 10000; ++i)
+        lines += QByteArray::number(i) + ",10,0,5\r\n";
+    const QString path = dir_.filePath(QStringLiteral("long.txt"));
+    QVERIFY(WriteBytes(path, lines));
+    TypeCommonPoints(kQuarterTurn);
+    platform::QueueProgressCancel();
+    ReadFile(path);
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    QCOMPARE(List()->toPlainText(), QString());
+    // Without a cancellation the same file is listed whole.
+    ReadFile(path);
+    QCOMPARE(List()->toPlainText().count(u'\n'), 10000);
 }
 
 void TestZbzh::stationOnBacksightGivesMessageAndNoList() {
