@@ -19,6 +19,7 @@
 #include "tools/zbxt.h"
 #include "tools/zbzh.h"
 #include "tools/zszb.h"
+#include "tunnel/dgdx.h"
 #include "tunnel/dgzt.h"
 #include "tunnel/dm.h"
 #include "tunnel/sddm.h"
@@ -46,6 +47,7 @@ void RegisterWindows() {
     Add<dgzt>(registry, "dgzt");
     Add<dm>(registry, "dm");
     Add<sddm>(registry, "sddm");
+    Add<dgdx>(registry, "dgdx");
     // route alignment
     Add<yqx>(registry, "yqx");
     Add<zhqx>(registry, "zhqx");

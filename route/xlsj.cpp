@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -110,7 +111,24 @@ QString TextModel::Text(int row, int col) const {
 QVariant TextModel::data(const QModelIndex &index, int role) const {
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return Text(index.row(), index.column());
+    if (role == Qt::BackgroundRole && IsMarked(index.row(), index.column()))
+        return QColor(255, 205, 205);
+    if (role == Qt::ForegroundRole && IsMarked(index.row(), index.column()))
+        return QColor(170, 0, 0);
     return {};
+}
+
+void TextModel::SetMarks(const std::vector<std::vector<bool>> &marks) {
+    marks_ = marks;
+    if (!rows_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+bool TextModel::IsMarked(int row, int col) const {
+    if (row < 0 || col < 0 || std::size_t(row) >= marks_.size())
+        return false;
+    const std::vector<bool> &r = marks_[std::size_t(row)];
+    return std::size_t(col) < r.size() && r[std::size_t(col)];
 }
 
 bool TextModel::setData(const QModelIndex &index, const QVariant &value, int role) {
@@ -154,6 +172,7 @@ void TextModel::SetHeaders(const QStringList &headers) {
 void TextModel::SetRows(const std::vector<std::vector<std::string>> &rows) {
     beginResetModel();
     rows_.clear();
+    marks_.clear();
     rows_.reserve(rows.size());
     for (const auto &row : rows) {
         QStringList r;
@@ -208,7 +227,7 @@ TextModel *Attach(QTableView *view, const QStringList &headers, bool editable) {
     auto *model = new TextModel(headers, editable, view);
     view->setModel(model);
     view->verticalHeader()->setDefaultSectionSize(22);
-    view->horizontalHeader()->setDefaultSectionSize(96);
+    view->horizontalHeader()->setDefaultSectionSize(112);
     view->horizontalHeader()->setStretchLastSection(true);
     if (!editable)
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -45,10 +45,14 @@ public:
     // growing to take every line.
     void Paste(int row, int col, const QString &text);
     QString Text(int row, int col) const;
+    // Cells drawn as exceeding a tolerance (red on pink); rows and columns as SetRows gave them.
+    void SetMarks(const std::vector<std::vector<bool>> &marks);
+    bool IsMarked(int row, int col) const;
 
 private:
     QStringList headers_;
     std::vector<QStringList> rows_;
+    std::vector<std::vector<bool>> marks_;
     bool editable_;
 };
 

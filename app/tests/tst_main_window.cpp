@@ -84,8 +84,8 @@ void TestMainWindow::commands_data() {
                          << QStringList{"清华山维", "水准网平差", "dini电子水准数据处理"};
     QTest::newRow("map") << "map" << QStringList{"pmzbzh", "jwsj"}
                          << QStringList{"坐标转换", "经纬仪视距"};
-    QTest::newRow("vmt") << "vmt" << QStringList{"dgzt1", "dm1", "gp1"}
-                         << QStringList{"盾构姿态", "洞门检测", "管环测量"};
+    QTest::newRow("vmt") << "vmt" << QStringList{"dgzt1", "dm1", "gp1", "dgdx1"}
+                         << QStringList{"盾构姿态", "洞门检测", "管环测量", "盾构导向"};
     QTest::newRow("xl") << "xl" << QStringList{"yuan1", "hhqx", "shuqx", "xlsj1"}
                         << QStringList{"圆曲线", "综合曲线", "竖曲线", "线路设计"};
     QTest::newRow("nxcl") << "nxcl" << QStringList{"sjjs", "dgchi", "sjgjs"}
@@ -150,11 +150,12 @@ void TestMainWindow::everyCommandOpensItsWindow_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("window");
     const char *const commands[][2] = {
-        {"shuiw", "shui"}, {"dinishui", "dini"}, {"pmzbzh", "zbzh"}, {"jwsj", "sj"},
-        {"dgzt1", "dgzt"}, {"dm1", "dm"},        {"gp1", "sddm"},    {"yuan1", "yqx"},
-        {"hhqx", "zhqx"},  {"shuqx", "qxshu"},   {"sjjs", "nxsj"},   {"dgchi", "dgc"},
-        {"sjgjs", "sjg"},  {"zbfs", "zszb"},     {"jhd", "dmsrad"},  {"gaosty", "frmProjection"},
-        {"xlsj1", "xlsj"}, {"dhjs", "gao"},      {"jhdd", "jhf"},    {"zbxtcd", "zbxt"},
+        {"shuiw", "shui"},  {"dinishui", "dini"}, {"pmzbzh", "zbzh"}, {"jwsj", "sj"},
+        {"dgzt1", "dgzt"},  {"dm1", "dm"},        {"gp1", "sddm"},    {"yuan1", "yqx"},
+        {"hhqx", "zhqx"},   {"shuqx", "qxshu"},   {"sjjs", "nxsj"},   {"dgchi", "dgc"},
+        {"sjgjs", "sjg"},   {"zbfs", "zszb"},     {"jhd", "dmsrad"},  {"gaosty", "frmProjection"},
+        {"dgdx1", "dgdx"},  {"xlsj1", "xlsj"},    {"dhjs", "gao"},    {"jhdd", "jhf"},
+        {"zbxtcd", "zbxt"},
     };
     for (const auto &command : commands)
         QTest::newRow(command[0]) << QString::fromLatin1(command[0])

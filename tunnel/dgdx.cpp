@@ -1,0 +1,279 @@
+// dgdx: shield guidance against the design alignment.
+#include "tunnel/dgdx.h"
+
+#include "core/number_input.h"
+#include "platform/bridge.h"
+#include "platform/dialogs.h"
+#include "platform/launch.h"
+#include "platform/messages.h"
+#include "platform/spreadsheet.h"
+#include "platform/text_field_source.h"
+#include "platform/textfile.h"
+#include "route/xlsj.h"
+#include "route/xlsj_calc.h"
+#include "tunnel/dgdx_calc.h"
+#include "ui_dgdx.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kDataFileFilter =
+    QStringLiteral("数据文件（*.csv;*.txt）|*.csv;*.txt|所有文件（*.*）|*.*");
+const QString kAlignmentFilter =
+    QStringLiteral("线路设计文件（*.xl;*.txt）|*.xl;*.txt|所有文件（*.*）|*.*");
+
+// Names the rows left empty because their centre lies off the alignment's ends.
+void TellOutside(QWidget *parent, const std::vector<std::string> &outside) {
+    if (outside.empty())
+        return;
+    QString names;
+    for (std::size_t i = 0; i < outside.size() && i < 20; ++i)
+        names += (i ? QStringLiteral("、") : QString()) + platform::ToBox(outside[i]);
+    if (outside.size() > 20)
+        names += QStringLiteral("等");
+    platform::ShowMessage(
+        parent,
+        QStringLiteral("%1 个中心在线路范围以外（结果留空）：%2").arg(outside.size()).arg(names));
+}
+
+} // namespace
+
+dgdx::dgdx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dgdx>()) {
+    ui->setupUi(this);
+    using xlsj_table::Attach;
+    shieldModel_ = Attach(ui->shieldTable,
+                          {QStringLiteral("编号"), QStringLiteral("切口X"), QStringLiteral("切口Y"),
+                           QStringLiteral("切口H"), QStringLiteral("盾尾X"),
+                           QStringLiteral("盾尾Y"), QStringLiteral("盾尾H")},
+                          true);
+    shieldResultModel_ =
+        Attach(ui->shieldResult,
+               {QStringLiteral("编号"), QStringLiteral("切口里程"), QStringLiteral("切口水平偏差"),
+                QStringLiteral("切口竖向偏差"), QStringLiteral("盾尾里程"),
+                QStringLiteral("盾尾水平偏差"), QStringLiteral("盾尾竖向偏差"),
+                QStringLiteral("偏航(mm/m)"), QStringLiteral("俯仰(mm/m)"), QStringLiteral("超限")},
+               false);
+    ringModel_ = Attach(ui->ringTable,
+                        {QStringLiteral("环号"), QStringLiteral("X"), QStringLiteral("Y"),
+                         QStringLiteral("H"), QStringLiteral("拟合半径")},
+                        true);
+    ringResultModel_ =
+        Attach(ui->ringResult,
+               {QStringLiteral("环号"), QStringLiteral("里程"), QStringLiteral("水平偏差"),
+                QStringLiteral("竖向偏差"), QStringLiteral("半径差"), QStringLiteral("超限")},
+               false);
+    ui->tolerance->setText(QString::number(dgdx_calc::kDefaultToleranceMm));
+
+    connect(ui->openAlignment, &QPushButton::clicked, this, &dgdx::OpenAlignment_Click);
+    connect(ui->readShield, &QPushButton::clicked, this, &dgdx::ReadShield_Click);
+    connect(ui->computeShield, &QPushButton::clicked, this, &dgdx::ComputeShield_Click);
+    connect(ui->saveShield, &QPushButton::clicked, this, &dgdx::SaveShield_Click);
+    connect(ui->readRings, &QPushButton::clicked, this, &dgdx::ReadRings_Click);
+    connect(ui->readSections, &QPushButton::clicked, this, &dgdx::ReadSections_Click);
+    connect(ui->computeRings, &QPushButton::clicked, this, &dgdx::ComputeRings_Click);
+    connect(ui->saveRings, &QPushButton::clicked, this, &dgdx::SaveRings_Click);
+}
+
+dgdx::~dgdx() = default;
+
+void dgdx::OpenAlignment_Click() {
+    const QString path = platform::ShowOpenDialog(this, kAlignmentFilter);
+    if (path.isEmpty())
+        return;
+    platform::TextReader reader;
+    if (!reader.Open(this, path))
+        return;
+    platform::TextFieldSource source(reader);
+    const auto read = xlsj_calc::ReadAlignmentFile(source);
+    const xlsj_calc::DesignTexts *texts = platform::ResultOrShowFault(this, read);
+    if (!texts)
+        return;
+    const auto built = xlsj_calc::BuildAlignment(*texts);
+    const alignment::Alignment *a = platform::ResultOrShowFault(this, built);
+    if (!a)
+        return;
+    axis_ = *a;
+    ui->alignmentInfo->setText(
+        QStringLiteral("%1 个交点，%2 ~ %3，%4")
+            .arg(a->Input().jds.size())
+            .arg(platform::ToBox(core::ChainageText(a->ChainageOf(0), 3)),
+                 platform::ToBox(core::ChainageText(a->ChainageOf(a->Length()), 3)),
+                 a->HasProfile() ? QStringLiteral("有纵断面")
+                                 : QStringLiteral("无纵断面（不算竖向偏差）")));
+}
+
+const alignment::Alignment *dgdx::Axis() {
+    if (!axis_) {
+        platform::ShowMessage(this, QStringLiteral("请先打开线路文件"));
+        return nullptr;
+    }
+    return &*axis_;
+}
+
+// Reads the rows of a data file the user picks into `model`.
+static void ReadInto(QWidget *parent, xlsj_table::TextModel *model) {
+    const QString path = platform::ShowOpenDialog(parent, kDataFileFilter);
+    if (path.isEmpty())
+        return;
+    platform::TextReader reader;
+    if (!reader.Open(parent, path))
+        return;
+    platform::TextFieldSource source(reader);
+    model->SetRows(xlsj_calc::ReadRows(source, {1, 2, 3}));
+}
+
+void dgdx::ReadShield_Click() { ReadInto(this, shieldModel_); }
+
+void dgdx::ReadRings_Click() { ReadInto(this, ringModel_); }
+
+void dgdx::ReadSections_Click() {
+    const QString path = platform::ShowOpenDialog(this, platform::kTextFileFilter);
+    if (path.isEmpty())
+        return;
+    platform::TextReader reader;
+    if (!reader.Open(this, path))
+        return;
+    platform::TextFieldSource source(reader);
+    const dgdx_calc::SectionRings rings = dgdx_calc::RingsFromSections(source);
+    ringModel_->SetRows(rings.rows);
+    if (!rings.skipped.empty()) {
+        QString names;
+        for (const std::string &s : rings.skipped)
+            names += (names.isEmpty() ? QString() : QStringLiteral("、")) + platform::ToBox(s);
+        platform::ShowMessage(this,
+                              QStringLiteral("以下断面不完整或各点共线，未能拟合：%1").arg(names));
+    }
+}
+
+void dgdx::ShowChecked(xlsj_table::TextModel *model, const dgdx_calc::Checked &checked) {
+    model->SetRows(checked.rows);
+    model->SetMarks(checked.exceeds);
+    TellOutside(this, checked.outside);
+}
+
+void dgdx::ComputeShield_Click() {
+    const alignment::Alignment *a = Axis();
+    if (!a)
+        return;
+    const std::string tolerance = platform::BoxText(ui->tolerance);
+    const auto checked = dgdx_calc::ShieldTable(*a, shieldModel_->Rows(), tolerance);
+    const dgdx_calc::Checked *c = platform::ResultOrShowFault(this, checked);
+    if (!c)
+        return;
+    ShowChecked(shieldResultModel_, *c);
+}
+
+void dgdx::ComputeRings_Click() {
+    const alignment::Alignment *a = Axis();
+    if (!a)
+        return;
+    const std::string tolerance = platform::BoxText(ui->tolerance);
+    const std::string radius = platform::BoxText(ui->designRadius);
+    const auto checked = dgdx_calc::RingTable(*a, ringModel_->Rows(), radius, tolerance);
+    const dgdx_calc::Checked *c = platform::ResultOrShowFault(this, checked);
+    if (!c)
+        return;
+    ShowChecked(ringResultModel_, *c);
+    DrawRingChart(*c);
+}
+
+void dgdx::DrawRingChart(const dgdx_calc::Checked &checked) {
+    // Deviations along chainage: horizontal in blue, vertical in green, the tolerance dashed.
+    const QSize size(std::max(ui->ringChart->width(), 600), std::max(ui->ringChart->height(), 160));
+    QPixmap chart(size);
+    chart.fill(Qt::white);
+    QPainter p(&chart);
+    p.setRenderHint(QPainter::Antialiasing);
+    const std::vector<dgdx_calc::ChartPoint> &pts = checked.chart;
+    if (pts.empty()) {
+        p.drawText(chart.rect(), Qt::AlignCenter, QStringLiteral("（无可绘制的管环）"));
+        ui->ringChart->setPixmap(chart);
+        return;
+    }
+    double c0 = pts.front().chainage, c1 = c0, top = checked.toleranceMm * 1.5;
+    for (const dgdx_calc::ChartPoint &q : pts) {
+        c0 = std::min(c0, q.chainage);
+        c1 = std::max(c1, q.chainage);
+        for (const double v : {q.horizontal, q.vertical})
+            if (std::isfinite(v))
+                top = std::max(top, std::fabs(v) * 1.1);
+    }
+    const double left = 60, right = 20, margin = 20;
+    const double sx = (size.width() - left - right) / std::max(c1 - c0, 1.0);
+    const double sy = (size.height() - 2 * margin) / (2 * top);
+    auto at = [&](double c, double mm) {
+        return QPointF(left + (c - c0) * sx, size.height() / 2.0 - mm * sy);
+    };
+    p.setPen(Qt::gray);
+    p.drawLine(at(c0, 0), at(c1, 0));
+    p.drawText(QPointF(4, at(c0, 0).y() + 4), QStringLiteral("0"));
+    p.setPen(QPen(Qt::red, 1, Qt::DashLine));
+    for (const double t : {checked.toleranceMm, -checked.toleranceMm}) {
+        p.drawLine(at(c0, t), at(c1, t));
+        p.drawText(QPointF(4, at(c0, t).y() + 4), QString::number(t));
+    }
+    const struct {
+        double dgdx_calc::ChartPoint::*value;
+        QColor colour;
+        QString name;
+    } series[] = {{&dgdx_calc::ChartPoint::horizontal, Qt::darkBlue, QStringLiteral("水平偏差")},
+                  {&dgdx_calc::ChartPoint::vertical, Qt::darkGreen, QStringLiteral("竖向偏差")}};
+    int legend = 0;
+    for (const auto &s : series) {
+        QPainterPath line;
+        bool started = false;
+        p.setPen(QPen(s.colour, 1.5));
+        for (const dgdx_calc::ChartPoint &q : pts) {
+            const double v = q.*(s.value);
+            if (!std::isfinite(v))
+                continue;
+            const QPointF pt = at(q.chainage, v);
+            if (started)
+                line.lineTo(pt);
+            else
+                line.moveTo(pt);
+            started = true;
+            p.drawEllipse(pt, 2, 2);
+        }
+        p.drawPath(line);
+        p.drawText(QPointF(left + 10 + 90 * legend++, 14), s.name);
+    }
+    p.setPen(Qt::black);
+    p.drawText(QPointF(left, size.height() - 4),
+               platform::ToBox(core::ChainageText(c0, 1)) + QStringLiteral(" ～ ") +
+                   platform::ToBox(core::ChainageText(c1, 1)) + QStringLiteral("（mm）"));
+    ui->ringChart->setPixmap(chart);
+}
+
+void dgdx::SaveTable(const xlsj_table::TextModel *model, const QString &title) {
+    if (model->rowCount() == 0) {
+        platform::ShowMessage(this, QStringLiteral("没有可保存的结果，请先计算"));
+        return;
+    }
+    const QString path =
+        platform::ShowSaveDialog(this, platform::kWorkbookFilter, title + QStringLiteral(".xlsx"));
+    if (path.isEmpty())
+        return;
+    std::vector<platform::SheetCell> cells = {
+        {1, 1, title},
+        {1, 4, QStringLiteral("限差 ±") + ui->tolerance->text() + QStringLiteral(" mm")}};
+    const int cols = model->columnCount();
+    for (int c = 0; c < cols; ++c)
+        cells.push_back(
+            {2, c + 1, model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()});
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < cols; ++c)
+            cells.push_back({r + 3, c + 1, model->Text(r, c)});
+    if (platform::WriteWorkbook(this, path, cells))
+        platform::OpenDocument(this, path);
+}
+
+void dgdx::SaveShield_Click() { SaveTable(shieldResultModel_, QStringLiteral("盾构姿态偏差表")); }
+
+void dgdx::SaveRings_Click() { SaveTable(ringResultModel_, QStringLiteral("管环偏差表")); }
