@@ -57,6 +57,7 @@ private slots:
     void linesOfCommasAreNoPoints();
     void overLongNameStopsTheListWithMessage();
     void cancelledReadingListsNothing();
+    void codePage936NamesThatLookLikeUtf8();
     void cancelledSaveWritesNothing();
     void exitCloses();
 
@@ -216,6 +217,19 @@ void TestZbzh::cancelledReadingListsNothing() {
     // Without a cancellation the same file is listed whole.
     ReadFile(path);
     QCOMPARE(List()->toPlainText().count(u'\n'), 10000);
+}
+
+// A code page 936 file whose names (站 D5 BE, 桩 D7 AE) happen to be valid UTF-8 used to be read
+// as UTF-8, listing "վ1" and "׮3" and saving them so.
+void TestZbzh::codePage936NamesThatLookLikeUtf8() {
+    TypeCommonPoints(kQuarterTurn);
+    ReadFile(Data("zbzh_gb_names.txt"));
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    QCOMPARE(List()->toPlainText(), QStringLiteral("站1,1000.000,2010.000,5.000\n"
+                                                   "站2,990.000,2000.000,.500\n"
+                                                   "桩3,980.000,2020.000,1.000\n"));
+    QVERIFY(Save().startsWith("\xD5\xBE"
+                              "1,1000.000,2010.000,5.000\r\n"));
 }
 
 void TestZbzh::stationOnBacksightGivesMessageAndNoList() {

@@ -30,6 +30,7 @@ private slots:
     void worksheetAfterThreeRecords();
     void worksheetThatCannotBeWritten();
     void worksheetMeanBeyondTheDoubleRange();
+    void readOnlyWorkbookRefused();
 
 private:
     static platform::Grid *Grid(QWidget &w) {
@@ -312,6 +313,27 @@ void TestDm::worksheetMeanBeyondTheDoubleRange() {
     QCOMPARE(platform::TakeMessages(),
              QStringList{QStringLiteral("数据过大，无法计算，请检查输入")});
     QCOMPARE(platform::TakeOpenedDocuments(), QStringList());
+}
+
+// A workbook save used to replace a read-only workbook (which a text save refused); it is
+// refused with the reason, the file is kept and nothing opens.
+void TestDm::readOnlyWorkbookRefused() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("洞门中心计算成果.xlsx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+    file.close();
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    dm w;
+    Read(w, QStringLiteral("portal_1.txt"));
+    Compute(w);
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("生成EXCEL"), path);
+    QCOMPARE(platform::TakeMessages(),
+             QStringList{QStringLiteral("无法写入工作簿（只读）：\n") + path});
+    QCOMPARE(platform::TakeOpenedDocuments(), QStringList());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("kept"));
 }
 
 QTEST_MAIN(TestDm)

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace driver;
 
 class TestSddm : public QObject {
@@ -27,6 +29,7 @@ private slots:
     void sectionMeanBeyondTheDoubleRange();
     void overLongLabelStopsTheReading();
     void cancelledOrUnreadableFileAddsNothing();
+    void onlyRegularFilesAreRead();
     void saveWritesTheReport();
 
 private:
@@ -109,6 +112,20 @@ void TestSddm::overLongLabelStopsTheReading() {
     QCOMPARE(platform::TakeMessages(),
              QStringList{QStringLiteral("文件第 8 行的断面名称过长（超过 256 个字符）：“") +
                          QString(40, u'L') + QStringLiteral("…”，从该断面起未计算。")});
+}
+
+// A FIFO chosen in the open dialog used to block the window for ever: it is refused at once,
+// and the report gains nothing.
+void TestSddm::onlyRegularFilesAreRead() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    sddm w;
+    Open(w, fifo);
+    QCOMPARE(Report(w)->toPlainText(), QString());
+    QCOMPARE(platform::TakeMessages(),
+             QStringList{QStringLiteral("无法打开文件（不是普通文件）：\n") + fifo});
 }
 
 void TestSddm::cancelledOrUnreadableFileAddsNothing() {
