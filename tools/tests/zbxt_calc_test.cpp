@@ -280,3 +280,96 @@ TEST(ZbxtGeocentric, AgreesWithCs2csAndComesBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ZbxtBoxes, EachBoxNamedByItsLabel) {
+    using zbxt_calc::ProjectionTexts;
+    const auto message = [](const ProjectionTexts &t) {
+        const auto made = zbxt_calc::ProjectorFromTexts(t);
+        return core::FaultOf(made) ? zbxt_calc::MessageOf(*core::FaultOf(made)) : std::string();
+    };
+    ProjectionTexts t{0, "", "", MeridianRule::Typed, "117", false, "500000", "1"};
+    EXPECT_EQ(message(t), "");
+    t.ellipsoidIndex = 4; // custom: its boxes are read
+    EXPECT_EQ(message(t), "“长半轴 a”中不是数字，请检查");
+    t.a = "6378000";
+    t.invF = "300";
+    EXPECT_EQ(message(t), "");
+    t.centralMeridian = "11７.5度"; // a number followed by something else is no number
+    EXPECT_EQ(message(t), "“中央子午线”中不是数字，请检查");
+    t.format = zbxt_calc::AngleFormat::Dms;
+    t.centralMeridian = "116.61";
+    EXPECT_EQ(message(t), "“中央子午线”中不是“度.分秒”形式的角度，请检查");
+    t.centralMeridian = "116.21";
+    t.falseEasting = "";
+    EXPECT_EQ(message(t), "“东伪偏移”中不是数字，请检查");
+    t.falseEasting = "500000";
+    t.k0 = "1.5";
+    EXPECT_EQ(message(t), "中央子午线长度比 k0 应在 0.9 到 1.1 之间");
+}
+
+// Fitted parameters are shown rounded but applied as fitted; typed ones as typed.
+TEST(ZbxtBoxes, ShownParametersApplyUnrounded) {
+    const helmert_calc::Plane4 fitted{1000.0012345678, 2000.5, 12.345678912, 3.21987654};
+    const auto texts = zbxt_calc::ParamTexts(fitted);
+    EXPECT_EQ(texts.dx, "1000.001235");
+    EXPECT_EQ(texts.rotation, "12.345679");
+    const auto same = zbxt_calc::PlaneParamsFromTexts(texts, fitted);
+    EXPECT_EQ(core::ResultOf(same)->dx, fitted.dx);
+    auto typed = texts;
+    typed.dy = "2000.25";
+    const auto read = zbxt_calc::PlaneParamsFromTexts(typed, fitted);
+    EXPECT_EQ(core::ResultOf(read)->dx, 1000.001235);
+    EXPECT_EQ(core::ResultOf(read)->dy, 2000.25);
+    typed.scale = "x";
+    EXPECT_EQ(zbxt_calc::MessageOf(*core::FaultOf(zbxt_calc::PlaneParamsFromTexts(typed, fitted))),
+              "“尺度”中不是数字，请检查");
+}
+
+// B, L, H common points on two ellipsoids: read, converted to geocentric coordinates on each,
+// fitted as X, Y, Z; applying the fit to a point given as B, L, H lands on its B, L, H in the
+// second system. The second system here is the first moved by known parameters, so the round
+// trip checks the conversions both ways.
+TEST(ZbxtSpace, GeodeticPointsBothWays) {
+    const zbxt_calc::Ellipsoid krassovsky = zbxt_calc::kEllipsoids[2].ellipsoid;
+    const helmert_calc::Bursa7 known{-20.5, 120.25, 60.75, 0.5, -1.5, 2.25, -4.5};
+    const double sites[][3] = {
+        {31.1, 121.2, 10}, {31.3, 121.6, 35}, {30.9, 121.5, 5}, {31.25, 121.05, 60}};
+    std::string text = "name,B1,L1,H1,B2,L2,H2\n";
+    for (const auto &s : sites) {
+        const auto to = zbxt_calc::FromGeocentric(
+            kCgcs2000, helmert_calc::ApplyBursa7(
+                           known, zbxt_calc::ToGeocentric(krassovsky, s[0], s[1], s[2])));
+        text += "P," + zbxt_calc::DegreesToDms(s[0], 6) + "," + zbxt_calc::DegreesToDms(s[1], 6) +
+                "," + zbxt_calc::FixedText(s[2], 4) + "," + zbxt_calc::DegreesToDms(to[0], 6) +
+                "," + zbxt_calc::DegreesToDms(to[1], 6) + "," + zbxt_calc::FixedText(to[2], 5) +
+                "\n";
+    }
+    const zbxt_calc::SpaceSetup setup{zbxt_calc::SpaceForm::Geodetic, zbxt_calc::AngleFormat::Dms,
+                                      krassovsky, kCgcs2000};
+    const auto common = zbxt_calc::ReadSpaceCommon(setup, text);
+    ASSERT_TRUE(core::ResultOf(common)) << zbxt_calc::MessageOf(*core::FaultOf(common));
+    const auto fit = helmert_calc::FitBursa7(core::ResultOf(common)->pairs, {});
+    ASSERT_TRUE(core::ResultOf(fit));
+    // The texts carry 1e-6" (3 cm / 1e6) and 1e-5 m, so the parameters come back to about that.
+    EXPECT_NEAR(core::ResultOf(fit)->params.tx, known.tx, 0.01);
+    EXPECT_NEAR(core::ResultOf(fit)->params.rzSec, known.rzSec, 0.001);
+    EXPECT_LT(core::ResultOf(fit)->rms, 1e-4);
+
+    const auto applied = zbxt_calc::ApplySpaceList(known, setup, "Q 31.060000 121.180000 12.5\n");
+    ASSERT_TRUE(core::ResultOf(applied));
+    const auto expected = zbxt_calc::FromGeocentric(
+        kCgcs2000,
+        helmert_calc::ApplyBursa7(known, zbxt_calc::ToGeocentric(krassovsky, 31.1, 121.3, 12.5)));
+    const auto &row = core::ResultOf(applied)->rows.at(0);
+    EXPECT_EQ(row[1], zbxt_calc::DegreesToDms(expected[0], 4));
+    EXPECT_EQ(row[2], zbxt_calc::DegreesToDms(expected[1], 4));
+    EXPECT_EQ(row[3], zbxt_calc::FixedText(expected[2], 4));
+    EXPECT_EQ(core::ResultOf(applied)->header[1], "B（度.分秒）");
+
+    const auto beyond = zbxt_calc::ReadSpaceCommon(setup, "A,91,121,0,31,121,0\n");
+    EXPECT_EQ(zbxt_calc::MessageOf(*core::FaultOf(beyond)), "第 1 行：纬度超出 ±90°");
+}
+
+} // namespace
