@@ -138,7 +138,7 @@ TEST(Helmert7, ApplyAgreesWithCct) {
             largest = std::max(largest, std::fabs(got[c] - to[i][c]));
         }
     }
-    RecordProperty("largest_difference_m", std::to_string(largest));
+    RecordProperty("largest_difference_m", ::testing::PrintToString(largest));
 
     // The fit from the points cct carried gives the parameters back (cct's output is rounded
     // to a micrometre, so the rotations to 1e-4").

@@ -2,6 +2,7 @@
 // ddd.mmss texts, length deformation, point lists and their faults, geocentric round trips.
 #include "tools/zbxt_calc.h"
 
+#include <GeographicLib/TransverseMercatorExact.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -69,7 +70,7 @@ TEST(ZbxtProjection, ForwardAgreesWithProjToATenthOfAMillimetre) {
         EXPECT_NEAR(core::ResultOf(g)->L, c.L, 1e-11) << c.what;
         EXPECT_NEAR(core::ResultOf(g)->convergence, q.convergence, 1e-11) << c.what;
     }
-    RecordProperty("largest_difference_m", std::to_string(largest));
+    RecordProperty("largest_difference_m", ::testing::PrintToString(largest));
 }
 
 // echo "612345.678 3456789.012" | invproj -f %.10f $C  -> 118.1791109946 31.2274285141
@@ -98,6 +99,27 @@ TEST(ZbxtProjection, InverseAgreesWithInvproj) {
         EXPECT_NEAR(core::ResultOf(g)->convergence, c.convergence, 1e-8);
         EXPECT_NEAR(core::ResultOf(g)->scale, c.scale, 1e-8);
     }
+}
+
+// Against GeographicLib's exact transverse Mercator (Lee's elliptic-function solution, a
+// different algorithm from the series we use) over a city's latitudes and 3.5 deg either side
+// of the meridian: nanometres apart, with convergence and scale.
+TEST(ZbxtProjection, AgreesWithTheExactTransverseMercator) {
+    const Projector p = Make({kCgcs2000, MeridianRule::Typed, 117});
+    const GeographicLib::TransverseMercatorExact exact(6378137, 1 / 298.257222101, 1);
+    double largest = 0;
+    for (double B = 18; B <= 54; B += 4.5)
+        for (double l = -3.5; l <= 3.5; l += 0.875) {
+            double east = 0, north = 0, gamma = 0, k = 0;
+            exact.Forward(117, B, 117 + l, east, north, gamma, k);
+            const auto q = *core::ResultOf(p.Forward(B, 117 + l));
+            EXPECT_NEAR(q.x, north, 1e-6) << B << " " << l;
+            EXPECT_NEAR(q.y, east + 500000, 1e-6) << B << " " << l;
+            EXPECT_NEAR(q.convergence, gamma, 1e-11) << B << " " << l;
+            EXPECT_NEAR(q.scale, k, 1e-13) << B << " " << l;
+            largest = std::max({largest, std::fabs(q.x - north), std::fabs(q.y - east - 500000)});
+        }
+    RecordProperty("largest_difference_m", ::testing::PrintToString(largest));
 }
 
 TEST(ZbxtZones, BoundariesBelongToTheEasternZone) {
