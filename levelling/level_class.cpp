@@ -1,7 +1,11 @@
 // level_class: the class of a levelling job and its limits, with the presets.
 #include "levelling/level_class.h"
 
+#include "core/number_input.h"
+
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace level_class {
 
@@ -20,6 +24,35 @@ std::optional<ClassLimits> Preset(std::string_view name) {
         if (preset.name == name)
             return preset;
     return std::nullopt;
+}
+
+std::string MessageOf(const Fault &fault) {
+    if (fault.kind == Fault::Kind::NotANumber)
+        return "“" + fault.label + "”中不是数字，请检查";
+    return "“" + fault.label + "”必须大于0，请检查";
+}
+
+Outcome<ClassLimits> ReadLimits(const std::string &name, const std::string &standard,
+                                const LimitTexts &texts) {
+    ClassLimits limits{name, standard};
+    const std::pair<const std::string *, double *> figures[] = {
+        {&texts.closurePerRootKm, &limits.closurePerRootKm},
+        {&texts.maxSight, &limits.maxSight},
+        {&texts.maxDistanceDifference, &limits.maxDistanceDifference},
+        {&texts.maxDistanceSum, &limits.maxDistanceSum},
+        {&texts.maxPassDifference, &limits.maxPassDifference},
+    };
+    const std::string_view labels[] = {kClosureLabel, kSightLabel, kDifferenceLabel, kSumLabel,
+                                       kPassLabel};
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        const core::NumberInput input = core::ReadNumberInput(*figures[i].first);
+        if (input.kind != core::NumberKind::Whole)
+            return Fault{Fault::Kind::NotANumber, std::string(labels[i])};
+        if (!(input.value > 0) || !std::isfinite(input.value))
+            return Fault{Fault::Kind::NotPositive, std::string(labels[i])};
+        *figures[i].second = input.value;
+    }
+    return limits;
 }
 
 double ClosureLimit(const ClassLimits &limits, double lengthKm) {

@@ -4,6 +4,8 @@
 // is a default the user may correct.
 #pragma once
 
+#include "core/outcome.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,39 @@ const std::vector<ClassLimits> &Presets();
 
 // The preset of that name; nothing for kCustom or an unknown name.
 std::optional<ClassLimits> Preset(std::string_view name);
+
+// The figures as the class setting's boxes hold them.
+struct LimitTexts {
+    std::string closurePerRootKm;
+    std::string maxSight;
+    std::string maxDistanceDifference;
+    std::string maxDistanceSum;
+    std::string maxPassDifference;
+};
+
+// A box that holds no figure, or no figure above 0; `label` names it as the window does.
+struct Fault {
+    enum class Kind { NotANumber, NotPositive };
+    Kind kind;
+    std::string label;
+};
+
+// "“视距”中不是数字，请检查" or "“视距”必须大于0，请检查".
+std::string MessageOf(const Fault &fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
+
+// The labels of the five figures, in the order of LimitTexts.
+inline constexpr std::string_view kClosureLabel = "闭合差限差";
+inline constexpr std::string_view kSightLabel = "视距";
+inline constexpr std::string_view kDifferenceLabel = "前后视距差";
+inline constexpr std::string_view kSumLabel = "视距累积差";
+inline constexpr std::string_view kPassLabel = "两次高差之差";
+
+// The limits the boxes hold, read as every number box is (full-width digits as ASCII). Each
+// figure must be a number above 0.
+Outcome<ClassLimits> ReadLimits(const std::string &name, const std::string &standard,
+                                const LimitTexts &texts);
 
 // The limit of a misclosure over `lengthKm`, mm.
 double ClosureLimit(const ClassLimits &limits, double lengthKm);

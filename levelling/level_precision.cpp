@@ -346,6 +346,8 @@ std::string Report(const shui_calc::LevellingNetwork &net, const Precision &p) {
                       Mm(p.mDelta) + " mm/√km");
     else
         Line(out, "    数据中没有同一测段的往返测，不计算 M_Δ");
+    // A blank line parts it from the next block, as the adjustment block is parted.
+    out += "\r\n";
     return out;
 }
 

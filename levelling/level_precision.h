@@ -65,7 +65,7 @@ Precision Evaluate(const shui_calc::LevellingNetwork &net,
                    const shui_calc::AdjustmentDetail &detail, DistanceUnit unit,
                    const level_class::ClassLimits &limits);
 
-// The report block, each line ended by CR LF.
+// The report block, each line ended by CR LF, and a blank line after it.
 std::string Report(const shui_calc::LevellingNetwork &net, const Precision &precision);
 
 } // namespace level_precision

@@ -1,24 +1,36 @@
-// shui: levelling network adjustment. Observations and known heights are typed into two panels
-// and corrected in their grids; the report box collects the summary, the approximate heights
-// and the least-squares adjustment, and can be saved.
+// shui: levelling network adjustment. Observations and known heights are typed, imported or
+// pasted into two grids; the report box collects the summary, the approximate heights, the
+// least-squares adjustment and its precision against the class limits.
 #include "levelling/shui.h"
 
+#include "levelling/level_precision.h"
 #include "platform/bridge.h"
 #include "platform/cell_editor.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/grid.h"
+#include "platform/grid_rows.h"
 #include "platform/keys.h"
 #include "platform/report_box.h"
+#include "platform/text_field_source.h"
 #include "platform/textfile.h"
 #include "ui_shui.h"
 
 #include <QKeyEvent>
+#include <QMenu>
+#include <QSettings>
 #include <QTextCursor>
+
+#include <unordered_set>
 
 using platform::BoxText;
 using platform::CellText;
 using platform::ToBox;
+
+namespace {
+constexpr int kObsCols = 5; // 测站, 照准目标, 高差, 距离, 测站数
+const QString kUnitKey = QStringLiteral("levelling/distanceUnit");
+} // namespace
 
 shui::shui(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::shui>()) {
     ui->setupUi(this);
@@ -27,13 +39,13 @@ shui::shui(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::shui>()) 
     editor2_ = {ui->Grid2, ui->Txt2};
 
     ui->Grid1->SetFixedCols(0);
-    ui->Grid1->SetCols(4);
+    ui->Grid1->SetCols(kObsCols);
     ui->Grid1->SetRows(1);
     ui->Grid2->SetFixedCols(0);
     ui->Grid2->SetCols(2);
     ui->Grid2->SetRows(1);
-    for (int col = 0; col < 4; ++col)
-        ui->Grid1->SetColWidth(col, 90);
+    for (int col = 0; col < kObsCols; ++col)
+        ui->Grid1->SetColWidth(col, col == 4 ? 60 : 90);
     for (int col = 0; col < 2; ++col)
         ui->Grid2->SetColWidth(col, 100);
     WriteHeaders();
@@ -62,13 +74,25 @@ shui::shui(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::shui>()) 
     connect(ui->Command3, &QPushButton::clicked, this, &shui::Command3_Click);
     connect(ui->Command9, &QPushButton::clicked, this, &shui::Command9_Click);
     connect(ui->Command5, &QPushButton::clicked, this, &shui::Command5_Click);
+    connect(ui->importButton, &QPushButton::clicked, this, &shui::Import_Click);
+    connect(ui->saveDataButton, &QPushButton::clicked, this, &shui::SaveData_Click);
+
+    for (platform::Grid *grid : {ui->Grid1, ui->Grid2}) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [this, grid](const QPoint &at) { GridMenu(grid, at); });
+    }
+    ui->distanceUnit->setCurrentIndex(QSettings().value(kUnitKey, 0).toInt() == 1 ? 1 : 0);
+    connect(ui->distanceUnit, &QComboBox::currentIndexChanged, this,
+            [](int index) { QSettings().setValue(kUnitKey, index); });
 }
 
 shui::~shui() = default;
 
 void shui::WriteHeaders() {
     const QStringList obsHeaders = {QStringLiteral("测站"), QStringLiteral("照准目标"),
-                                    QStringLiteral("高差"), QStringLiteral("距离")};
+                                    QStringLiteral("高差"), QStringLiteral("距离"),
+                                    QStringLiteral("测站数")};
     for (int col = 0; col < obsHeaders.size(); ++col)
         ui->Grid1->SetTextMatrix(0, col, obsHeaders[col]);
     ui->Grid2->SetTextMatrix(0, 0, QStringLiteral("点号"));
@@ -121,14 +145,8 @@ void shui::Command1_Click() {
 
 void shui::Command2_Click() {
     ui->txtshow->clear();
-    std::vector<shui_calc::KnownRow> known;
-    for (int row = 1; row < ui->Grid2->Rows(); ++row)
-        known.push_back({CellText(ui->Grid2, row, 0), CellText(ui->Grid2, row, 1)});
-    std::vector<shui_calc::ObservationRow> observations;
-    for (int row = 1; row < ui->Grid1->Rows(); ++row)
-        observations.push_back({CellText(ui->Grid1, row, 0), CellText(ui->Grid1, row, 1),
-                                CellText(ui->Grid1, row, 2), CellText(ui->Grid1, row, 3)});
-    const auto outcome = shui_calc::ReadNetwork(known, observations, network_);
+    const auto outcome =
+        shui_calc::ReadNetwork(KnownRows(), level_io::AdjustmentRows(ObservationLines()), network_);
     const std::string *summary = platform::ResultOrShowFault(this, outcome);
     if (summary == nullptr)
         return;
@@ -146,9 +164,20 @@ void shui::Command6_Click() {
 }
 
 void shui::Command8_Click() {
-    const auto outcome = shui_calc::Adjust(network_);
-    if (const std::string *block = platform::ResultOrShowFault(this, outcome))
-        AppendReport(*block);
+    const auto limits = ui->classBox->Limits();
+    if (!limits)
+        return;
+    shui_calc::AdjustmentDetail detail;
+    const auto outcome = shui_calc::Adjust(network_, shui_calc::Route::Sparse, &detail);
+    const std::string *block = platform::ResultOrShowFault(this, outcome);
+    if (block == nullptr)
+        return;
+    const auto unit = ui->distanceUnit->currentIndex() == 1
+                          ? level_precision::DistanceUnit::Kilometres
+                          : level_precision::DistanceUnit::Metres;
+    const auto precision = level_precision::Evaluate(network_, detail, unit, *limits);
+    // One edit of the box for both blocks: a network of 200,000 points makes a long report.
+    AppendReport(*block + level_precision::Report(network_, precision));
 }
 
 void shui::Command3_Click() {
@@ -173,7 +202,146 @@ void shui::Command9_Click() {
 
 void shui::Command5_Click() { close(); }
 
+std::vector<shui_calc::KnownRow> shui::KnownRows() const {
+    std::vector<shui_calc::KnownRow> rows;
+    rows.reserve(static_cast<std::size_t>(ui->Grid2->Rows()));
+    for (int row = 1; row < ui->Grid2->Rows(); ++row)
+        rows.push_back({CellText(ui->Grid2, row, 0), CellText(ui->Grid2, row, 1)});
+    return rows;
+}
+
+std::vector<level_io::ObservationLine> shui::ObservationLines() const {
+    std::vector<level_io::ObservationLine> rows;
+    rows.reserve(static_cast<std::size_t>(ui->Grid1->Rows()));
+    for (int row = 1; row < ui->Grid1->Rows(); ++row)
+        rows.push_back({CellText(ui->Grid1, row, 0), CellText(ui->Grid1, row, 1),
+                        CellText(ui->Grid1, row, 2), CellText(ui->Grid1, row, 3),
+                        CellText(ui->Grid1, row, 4)});
+    return rows;
+}
+
+void shui::FillKnown(const std::vector<shui_calc::KnownRow> &rows) {
+    platform::Grid *grid = ui->Grid2;
+    grid->BeginUpdate();
+    grid->SetRows(1);
+    grid->SetRows(static_cast<int>(rows.size()) + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        grid->SetTextMatrix(static_cast<int>(i) + 1, 0, ToBox(rows[i].name));
+        grid->SetTextMatrix(static_cast<int>(i) + 1, 1, ToBox(rows[i].height));
+    }
+    grid->EndUpdate();
+}
+
+void shui::FillObservations(const std::vector<level_io::ObservationLine> &rows) {
+    platform::Grid *grid = ui->Grid1;
+    grid->BeginUpdate();
+    grid->SetRows(1);
+    grid->SetRows(static_cast<int>(rows.size()) + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        const level_io::ObservationLine &o = rows[i];
+        grid->SetTextMatrix(r, 0, ToBox(o.from));
+        grid->SetTextMatrix(r, 1, ToBox(o.to));
+        grid->SetTextMatrix(r, 2, ToBox(o.dh));
+        grid->SetTextMatrix(r, 3, ToBox(o.dist));
+        grid->SetTextMatrix(r, 4, ToBox(o.stations));
+    }
+    grid->EndUpdate();
+}
+
+void shui::GridsChanged() {
+    NextObsRow = ui->Grid1->Rows();
+    NextKnownRow = ui->Grid2->Rows();
+    // What was read no longer matches the grids: read them again before computing.
+    network_ = shui_calc::LevellingNetwork{};
+    ui->Command6->setEnabled(false);
+    ui->Command8->setEnabled(false);
+}
+
+void shui::LoadSetups(const std::vector<level_io::ObservationLine> &setups) {
+    CloseEditor(editor1_);
+    std::vector<std::string> knownNames;
+    for (const auto &row : KnownRows())
+        knownNames.push_back(row.name);
+    FillObservations(level_io::MergeSections(setups, knownNames));
+    ui->distanceUnit->setCurrentIndex(0);
+    GridsChanged();
+}
+
+void shui::Import_Click() {
+    const QString path = platform::ShowOpenDialog(this, platform::kTextFileFilter);
+    if (path.isEmpty())
+        return;
+    platform::TextReader reader;
+    if (!reader.Open(this, path))
+        return;
+    platform::TextFieldSource source(reader);
+    const auto outcome = level_io::ReadNetworkText(source);
+    const level_io::NetworkFile *file = platform::ResultOrShowFault(this, outcome);
+    if (file == nullptr)
+        return;
+    CloseEditor(editor1_);
+    CloseEditor(editor2_);
+    // A file of one kind replaces only its own grid: known points and observations may come in
+    // two files.
+    if (!file->known.empty())
+        FillKnown(file->known);
+    if (file->fromDini) {
+        LoadSetups(file->observations);
+        return;
+    }
+    if (!file->observations.empty())
+        FillObservations(file->observations);
+    GridsChanged();
+}
+
+void shui::SaveData_Click() {
+    const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
+    if (path.isEmpty())
+        return;
+    QString text = ToBox(level_io::WriteNetworkText(KnownRows(), ObservationLines()));
+    // The file's last line end is added on saving.
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    platform::SaveText(this, path, text);
+}
+
+void shui::PasteInto(platform::Grid *grid) {
+    CloseEditor(grid == ui->Grid1 ? editor1_ : editor2_);
+    if (platform::PasteFromClipboard(grid) > 0)
+        GridsChanged();
+}
+
+void shui::DeleteRowsOf(platform::Grid *grid) {
+    CloseEditor(grid == ui->Grid1 ? editor1_ : editor2_);
+    if (platform::DeleteSelectedRows(grid) > 0)
+        GridsChanged();
+}
+
+bool shui::GridEditKey(platform::Grid *grid, QKeyEvent *event) {
+    if (event->matches(QKeySequence::Copy))
+        platform::CopySelection(grid);
+    else if (event->matches(QKeySequence::Paste))
+        PasteInto(grid);
+    else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier)
+        DeleteRowsOf(grid);
+    else
+        return false;
+    event->accept();
+    return true;
+}
+
+void shui::GridMenu(platform::Grid *grid, const QPoint &at) {
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("复制\tCtrl+C"), this, [grid] { platform::CopySelection(grid); });
+    menu.addAction(QStringLiteral("粘贴\tCtrl+V"), this, [this, grid] { PasteInto(grid); });
+    menu.addAction(QStringLiteral("删除选中行\tDel"), this, [this, grid] { DeleteRowsOf(grid); });
+    menu.exec(grid->viewport()->mapToGlobal(at));
+}
+
 void shui::Grid_KeyPress(CellEditor &editor, QKeyEvent *event) {
+    if (GridEditKey(editor.grid, event))
+        return;
     const QString typed = event->text();
     // Only keys that type something open the editor; arrows and the like move the current cell.
     if (typed.isEmpty() || !typed.at(0).isPrint())

@@ -1,13 +1,16 @@
-// shui: levelling network adjustment. Observations and known heights are typed into two panels
-// and corrected in their grids; the report box collects the summary, the approximate heights
-// and the least-squares adjustment, and can be saved.
+// shui: levelling network adjustment. Observations and known heights are typed into two panels,
+// imported from a file or pasted from a spreadsheet, and corrected in their grids; the report box
+// collects the summary, the approximate heights, the least-squares adjustment and its precision
+// against the class limits, and can be saved; the grids can be saved as a file to import again.
 #pragma once
 
+#include "levelling/level_io.h"
 #include "levelling/shui_calc.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QKeyEvent;
 class QLineEdit;
@@ -25,6 +28,11 @@ class shui : public QWidget {
 public:
     explicit shui(QWidget *parent = nullptr);
     ~shui() override;
+
+    // The set-ups of a dini conversion ("送入平差"), in running order: merged into sections
+    // through their turning points (the known points of the grid are never turning points),
+    // they replace the observation grid; distances in metres.
+    void LoadSetups(const std::vector<level_io::ObservationLine> &setups);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,6 +54,20 @@ private:
     void Command3_Click(); // "保存"
     void Command9_Click(); // "清零"
     void Command5_Click(); // "退出"
+    void Import_Click();   // "导入"
+    void SaveData_Click(); // "保存数据"
+
+    // Ctrl+C, Ctrl+V and Del on a grid; true when the key was one of them.
+    bool GridEditKey(platform::Grid *grid, QKeyEvent *event);
+    void GridMenu(platform::Grid *grid, const QPoint &at);
+    void PasteInto(platform::Grid *grid);
+    void DeleteRowsOf(platform::Grid *grid);
+    void FillKnown(const std::vector<shui_calc::KnownRow> &rows);
+    void FillObservations(const std::vector<level_io::ObservationLine> &rows);
+    std::vector<shui_calc::KnownRow> KnownRows() const;
+    std::vector<level_io::ObservationLine> ObservationLines() const;
+    // The grids changed: the next "录入" rows follow them, and the network must be read again.
+    void GridsChanged();
 
     void Grid_KeyPress(CellEditor &editor, QKeyEvent *event);
     void Editor_Changed(CellEditor &editor, const QString &text);

@@ -261,3 +261,26 @@ TEST(StationCheck, EachLimitAndTheRunningSumPerSection) {
     EXPECT_EQ(fourth.setupsOver, 0);
     EXPECT_EQ(fourth.summary, "共 6 站，均未超限（国家四等）");
 }
+
+TEST(LevelClass, PresetsAndTheFiguresTheBoxesHold) {
+    ASSERT_EQ(level_class::Presets().size(), 4u);
+    const auto third = *level_class::Preset("国家三等");
+    EXPECT_EQ(third.standard, "GB/T 12898 国家三、四等水准测量规范");
+    EXPECT_EQ(third.closurePerRootKm, 12);
+    EXPECT_EQ(third.maxSight, 75);
+    EXPECT_FALSE(level_class::Preset(level_class::kCustom).has_value());
+    EXPECT_NEAR(level_class::ClosureLimit(*level_class::Preset("城市轨道交通二等"), 2.25), 12,
+                1e-12);
+
+    const auto read = level_class::ReadLimits("自定义", "", {"６", "60", "1.5", "4", "0.8"});
+    ASSERT_NE(core::ResultOf(read), nullptr);
+    EXPECT_EQ(core::ResultOf(read)->closurePerRootKm, 6);
+    EXPECT_EQ(core::ResultOf(read)->maxPassDifference, 0.8);
+    const auto message = [](const level_class::LimitTexts &texts) {
+        const auto outcome = level_class::ReadLimits("自定义", "", texts);
+        return core::FaultOf(outcome) ? level_class::MessageOf(*core::FaultOf(outcome)) : "";
+    };
+    EXPECT_EQ(message({"6", "6O", "1", "1", "1"}), "“视距”中不是数字，请检查");
+    EXPECT_EQ(message({"", "60", "1", "1", "1"}), "“闭合差限差”中不是数字，请检查");
+    EXPECT_EQ(message({"6", "60", "1", "0", "1"}), "“视距累积差”必须大于0，请检查");
+}
