@@ -708,8 +708,10 @@ Outcome<std::vector<Stake>> Stakes(const Alignment &a, double spacing) {
         const double s0 = starts[i], s1 = i + 1 < starts.size() ? starts[i + 1] : L;
         const double c0 = a.ChainageOf(s0);
         const double first = std::ceil(c0 / spacing - 1e-9);
-        for (double m = first;; m += 1) {
-            const double c = m * spacing;
+        // Counted by an integer: at chainages beyond 2^53 spacings a running m + 1 would stall.
+        const long count = static_cast<long>((s1 - s0) / spacing) + 2;
+        for (long k = 0; k <= count; ++k) {
+            const double c = (first + static_cast<double>(k)) * spacing;
             const double s = s0 + (c - c0);
             if (s > s1 + 1e-9 || (i + 1 < starts.size() && s > s1 - 1e-9))
                 break;

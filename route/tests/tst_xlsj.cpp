@@ -90,11 +90,6 @@ void TestXlsj::pastedJdTableGivesCurveElements() {
     // The simple arc at JD3 has no HY and YH.
     QCOMPARE(Cell(w, "curveTable", 2, 9), QString());
     QVERIFY(!Find<QLabel>(w, QStringLiteral("planSketch"))->pixmap().isNull());
-    Find<QTabWidget>(w, QStringLiteral("pages"))->setCurrentIndex(0);
-    w.grab().save(QStringLiteral("/tmp/xlsj_design.png"));
-    Find<QTabWidget>(w, QStringLiteral("pages"))->setCurrentIndex(3);
-    QTest::qWait(20);
-    w.grab().save(QStringLiteral("/tmp/xlsj_sketch.png"));
 }
 
 // The window's conversion and the command line's, on the same files and points.

@@ -102,7 +102,6 @@ void TestDgdx::shieldDeviationsMarkedAgainstTheTolerance() {
         QCOMPARE(Cell(w, "shieldResult", 0, col), expected[col]);
     QVERIFY(Marked(w, "shieldResult", 0, 6));
     QVERIFY(!Marked(w, "shieldResult", 0, 2));
-    w.grab().save(QStringLiteral("/tmp/dgdx_shield.png"));
 
     // A wider tolerance the project allows: nothing marked.
     TypeKeys(w, QStringLiteral("tolerance"), QStringLiteral("70"));
@@ -151,8 +150,6 @@ void TestDgdx::ringsFromASectionFileWithChartAndWorkbook() {
     for (int col = 0; col < last.size(); ++col)
         QCOMPARE(Cell(w, "ringResult", 7, col), last[col]);
     QVERIFY(!Find<QLabel>(w, QStringLiteral("ringChart"))->pixmap().isNull());
-    QVERIFY(ShowActive(w));
-    w.grab().save(QStringLiteral("/tmp/dgdx_rings.png"));
 
     const QString xlsx = dir_.filePath(QStringLiteral("rings.xlsx"));
     ClickAnsweringFile(w, QStringLiteral("saveRings"), QStringLiteral("保存(Excel)…"), xlsx);
