@@ -142,8 +142,9 @@ ZbxtTableModel *AttachModel(QTableView *view) {
     return model;
 }
 
-// A text file picked by the user, whole, or "" after a cancel or a failure already told.
-std::optional<QString> ReadWholeFile(QWidget *parent) {
+// A text file picked by the user, whole (lines ended by LF), or nothing after a cancel or a
+// failure already told.
+std::optional<std::string> ReadWholeFile(QWidget *parent) {
     const auto file = platform::OpenDataFile(parent, platform::kTextFileFilter);
     if (!file)
         return std::nullopt;
@@ -152,13 +153,16 @@ std::optional<QString> ReadWholeFile(QWidget *parent) {
         text += file->ReadLine();
         text += '\n';
     }
-    return QString::fromStdString(text);
+    return text;
 }
 
 void FillFromFile(QWidget *parent, QPlainTextEdit *box) {
     if (const auto text = ReadWholeFile(parent))
-        box->setPlainText(*text);
+        box->setPlainText(QString::fromStdString(*text));
 }
+
+// Lines a list box shows of a file; a text box lays out a million lines only after seconds.
+constexpr int kShownLines = 2000;
 
 std::string EditText(const QPlainTextEdit *box) { return box->toPlainText().toStdString(); }
 
@@ -181,7 +185,11 @@ zbxt::zbxt(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zbxt>()) 
 
     connect(ui->ellipsoidCombo, &QComboBox::currentIndexChanged, this, &zbxt::EllipsoidChosen);
     connect(ui->meridianCombo, &QComboBox::currentIndexChanged, this, &zbxt::MeridianChosen);
-    connect(ui->readPoints, &QPushButton::clicked, this, &zbxt::ReadPoints_Click);
+    points.box = ui->pointInput;
+    planeApply.box = ui->planeApplyInput;
+    spaceApply.box = ui->spaceApplyInput;
+    connect(ui->readPoints, &QPushButton::clicked, this, [this] { LoadList(points); });
+    connect(ui->clearPoints, &QPushButton::clicked, this, [this] { ClearList(points); });
     connect(ui->computeProjection, &QPushButton::clicked, this, &zbxt::ComputeProjection_Click);
     connect(ui->saveProjectionText, &QPushButton::clicked, this, &zbxt::SaveProjectionText_Click);
     connect(ui->saveProjectionWorkbook, &QPushButton::clicked, this,
@@ -192,8 +200,8 @@ zbxt::zbxt(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zbxt>()) 
     connect(ui->fitPlane, &QPushButton::clicked, this, &zbxt::FitPlane_Click);
     connect(ui->loadPlaneParams, &QPushButton::clicked, this, &zbxt::LoadPlaneParams_Click);
     connect(ui->savePlaneParams, &QPushButton::clicked, this, &zbxt::SavePlaneParams_Click);
-    connect(ui->readPlaneApply, &QPushButton::clicked, this,
-            [this] { FillFromFile(this, ui->planeApplyInput); });
+    connect(ui->readPlaneApply, &QPushButton::clicked, this, [this] { LoadList(planeApply); });
+    connect(ui->clearPlaneApply, &QPushButton::clicked, this, [this] { ClearList(planeApply); });
     connect(ui->applyPlane, &QPushButton::clicked, this, &zbxt::ApplyPlane_Click);
     connect(ui->savePlaneApply, &QPushButton::clicked, this, [this] {
         if (planeApplied)
@@ -205,8 +213,8 @@ zbxt::zbxt(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zbxt>()) 
     connect(ui->fitSpace, &QPushButton::clicked, this, &zbxt::FitSpace_Click);
     connect(ui->loadSpaceParams, &QPushButton::clicked, this, &zbxt::LoadSpaceParams_Click);
     connect(ui->saveSpaceParams, &QPushButton::clicked, this, &zbxt::SaveSpaceParams_Click);
-    connect(ui->readSpaceApply, &QPushButton::clicked, this,
-            [this] { FillFromFile(this, ui->spaceApplyInput); });
+    connect(ui->readSpaceApply, &QPushButton::clicked, this, [this] { LoadList(spaceApply); });
+    connect(ui->clearSpaceApply, &QPushButton::clicked, this, [this] { ClearList(spaceApply); });
     connect(ui->applySpace, &QPushButton::clicked, this, &zbxt::ApplySpace_Click);
     connect(ui->saveSpaceApply, &QPushButton::clicked, this, [this] {
         if (spaceApplied)
@@ -243,7 +251,40 @@ void zbxt::MeridianChosen(int index) {
         ui->zonePrefix->setChecked(false);
 }
 
-void zbxt::ReadPoints_Click() { FillFromFile(this, ui->pointInput); }
+void zbxt::LoadList(ListInput &list) {
+    auto text = ReadWholeFile(this);
+    if (!text)
+        return;
+    std::size_t shownEnd = 0;
+    for (int line = 0; line < kShownLines && shownEnd != std::string::npos; ++line) {
+        shownEnd = text->find('\n', shownEnd);
+        if (shownEnd != std::string::npos)
+            ++shownEnd;
+    }
+    if (shownEnd == std::string::npos || shownEnd >= text->size()) {
+        ClearList(list);
+        list.box->setPlainText(QString::fromStdString(*text));
+        return;
+    }
+    const auto lines = std::count(text->begin(), text->end(), '\n');
+    list.box->setPlainText(QString::fromStdString(text->substr(0, shownEnd)) +
+                           QStringLiteral("# …… 文件共 %1 行，这里只列出前 %2 行；计算用整个文件。"
+                                          "按“清空”可重新输入。")
+                               .arg(lines)
+                               .arg(kShownLines));
+    list.box->setReadOnly(true);
+    list.file = std::move(*text);
+}
+
+void zbxt::ClearList(ListInput &list) {
+    list.file.reset();
+    list.box->clear();
+    list.box->setReadOnly(false);
+}
+
+std::string zbxt::ListText(const ListInput &list) {
+    return list.file ? *list.file : EditText(list.box);
+}
 
 void zbxt::ComputeProjection_Click() {
     const std::string a = BoxText(ui->semiMajor), invF = BoxText(ui->inverseFlattening);
@@ -263,8 +304,8 @@ void zbxt::ComputeProjection_Click() {
         return;
     const auto direction = ui->forwardMode->isChecked() ? zbxt_calc::Direction::Forward
                                                         : zbxt_calc::Direction::Inverse;
-    const auto list = zbxt_calc::ProjectList(*projector, {direction, format, *meanHeight},
-                                             EditText(ui->pointInput));
+    const auto list =
+        zbxt_calc::ProjectList(*projector, {direction, format, *meanHeight}, ListText(points));
     const zbxt_calc::ProjectedList *result = platform::ResultOrShowFault(this, list);
     if (!result)
         return;
@@ -363,7 +404,7 @@ void zbxt::LoadPlaneParams_Click() {
     const auto text = ReadWholeFile(this);
     if (!text)
         return;
-    const auto read = helmert_calc::ReadPlane4(text->toStdString());
+    const auto read = helmert_calc::ReadPlane4(*text);
     const helmert_calc::Plane4 *p = platform::ResultOrShowFault(this, read);
     if (!p)
         return;
@@ -389,7 +430,7 @@ void zbxt::ApplyPlane_Click() {
     const helmert_calc::Plane4 *p = platform::ResultOrShowFault(this, read);
     if (!p)
         return;
-    const auto applied = zbxt_calc::ApplyPlaneList(*p, EditText(ui->planeApplyInput));
+    const auto applied = zbxt_calc::ApplyPlaneList(*p, ListText(planeApply));
     const zbxt_calc::TextTable *table = platform::ResultOrShowFault(this, applied);
     if (!table)
         return;
@@ -457,7 +498,7 @@ void zbxt::LoadSpaceParams_Click() {
     const auto text = ReadWholeFile(this);
     if (!text)
         return;
-    const auto read = helmert_calc::ReadBursa7(text->toStdString());
+    const auto read = helmert_calc::ReadBursa7(*text);
     const helmert_calc::Bursa7 *p = platform::ResultOrShowFault(this, read);
     if (!p)
         return;
@@ -482,8 +523,7 @@ void zbxt::ApplySpace_Click() {
     const helmert_calc::Bursa7 *p = platform::ResultOrShowFault(this, read);
     if (!p)
         return;
-    const auto applied =
-        zbxt_calc::ApplySpaceList(*p, SpaceSetupFromBoxes(), EditText(ui->spaceApplyInput));
+    const auto applied = zbxt_calc::ApplySpaceList(*p, SpaceSetupFromBoxes(), ListText(spaceApply));
     const zbxt_calc::TextTable *table = platform::ResultOrShowFault(this, applied);
     if (!table)
         return;

@@ -15,6 +15,7 @@
 namespace Ui {
 class zbxt;
 }
+class QPlainTextEdit;
 class QTableView;
 
 // The window's tables: texts made by the calculation when a cell is shown, so a million rows
@@ -55,7 +56,6 @@ private:
     // projection page
     void EllipsoidChosen(int index);
     void MeridianChosen(int index);
-    void ReadPoints_Click();
     void ComputeProjection_Click();
     void SaveProjectionText_Click();
     void SaveProjectionWorkbook_Click();
@@ -69,6 +69,17 @@ private:
     void LoadSpaceParams_Click();
     void SaveSpaceParams_Click();
     void ApplySpace_Click();
+
+    // A point list pasted into its box, or read from a file. A file too long to be laid out in
+    // the box without a wait is kept here whole; the box then shows its beginning and stays
+    // read-only until the list is cleared.
+    struct ListInput {
+        QPlainTextEdit *box = nullptr;
+        std::optional<std::string> file;
+    };
+    void LoadList(ListInput &list);
+    static void ClearList(ListInput &list);
+    static std::string ListText(const ListInput &list);
 
     zbxt_calc::SpaceSetup SpaceSetupFromBoxes() const;
     // rms: the fit's (NaN without redundancy); none for parameters read from a file.
@@ -86,6 +97,7 @@ private:
     ZbxtTableModel *spaceCommonModel;
     ZbxtTableModel *spaceApplyModel;
 
+    ListInput points, planeApply, spaceApply;
     std::shared_ptr<const zbxt_calc::ProjectedList> projected;
     zbxt_calc::PlaneCommon planeCommon;
     std::optional<helmert_calc::Plane4> planeShown; // the parameters the boxes show, unrounded

@@ -84,6 +84,7 @@ private slots:
     void refusals();
     void copiesTheSelectionAsTabSeparatedText();
     void savesTextAndWorkbook();
+    void longFileKeptWholeAndShownInPart();
 
 private:
     QTableView *Table(const char *name) { return driver::Find<QTableView>(*window_, name); }
@@ -403,6 +404,32 @@ void TestZbxt::savesTextAndWorkbook() {
     QVERIFY(bytes.contains("\r\nP1\t31.500000000\t117.000000000\t3486411.2106\t500000.0000\t39\t"));
     QVERIFY(QFile::exists(book));
     QVERIFY(QFileInfo(book).size() > 1000);
+}
+
+// 2,500 points: the box shows the first 2,000 lines and a note, read-only; the computation takes
+// all of them; "清空" gives the box back for typing.
+void TestZbxt::longFileKeptWholeAndShownInPart() {
+    QByteArray text = "name,B,L\r\n";
+    for (int i = 1; i <= 2500; ++i)
+        text += "P" + QByteArray::number(i) + ",31.5," +
+                QByteArray::number(117 + i * 1e-4, 'f', 4) + "\r\n";
+    const QString path = dir_.filePath(QStringLiteral("long.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    driver::ClickAnsweringFile(*window_, "readPoints", QStringLiteral("读入文件…"), path);
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    QPlainTextEdit *box = driver::TextArea(*window_, "pointInput");
+    QVERIFY(box->isReadOnly());
+    QCOMPARE(box->document()->blockCount(), 2001); // 2,000 lines and the note
+    QVERIFY(box->toPlainText().contains(QStringLiteral("文件共 2501 行，这里只列出前 2000 行")));
+    driver::ClickButton(*window_, "computeProjection");
+    QCOMPARE(Table("projectionTable")->model()->rowCount(), 2500);
+    QCOMPARE(Cell(Table("projectionTable"), 2499, 0), QStringLiteral("P2500"));
+    driver::ClickButton(*window_, "clearPoints", QStringLiteral("清空"));
+    QVERIFY(!box->isReadOnly());
+    QVERIFY(box->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestZbxt)
