@@ -1,12 +1,19 @@
-// dini: conversion of the raw records of a dini digital level.
+// dini: conversion of the raw records of a dini digital level, the set-up checks, and the set-ups
+// sent to the levelling adjustment.
 #include "levelling/dini.h"
 
+#include "app/window_registry.h"
+#include "levelling/level_io.h"
+#include "levelling/shui.h"
+#include "levelling/station_check.h"
 #include "platform/bridge.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/text_field_source.h"
 #include "platform/textfile.h"
 #include "ui_dini.h"
+
+#include <QTextBlock>
 
 using platform::ToBox;
 
@@ -20,6 +27,8 @@ dini::dini(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dini>()) 
     connect(ui->Command2, &QPushButton::clicked, this, &dini::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &dini::Command3_Click);
     connect(ui->Command4, &QPushButton::clicked, this, &dini::Command4_Click);
+    connect(ui->sendToAdjustment, &QPushButton::clicked, this, &dini::SendToAdjustment_Click);
+    connect(ui->classBox, &LevelClassBox::Changed, this, &dini::CheckSetups);
 }
 
 dini::~dini() = default;
@@ -28,6 +37,8 @@ void dini::Command1_Click() {
     ui->txtshow->clear();
     ui->txt->clear();
     ui->Txtrec->setPlainText(ToBox(dini_calc::TableHeader()));
+    setups_.clear();
+    CheckSetups();
 
     const QString path = platform::ShowOpenDialog(this, platform::kRawDataFilter);
     if (path.isEmpty())
@@ -36,11 +47,69 @@ void dini::Command1_Click() {
     if (!reader.Open(this, path))
         return;
     platform::TextFieldSource source(reader);
-    const dini_calc::ConvertedFile converted = dini_calc::ConvertFile(source, items_);
+    dini_calc::ConvertedFile converted = dini_calc::ConvertFile(source, items_);
 
     ui->txtshow->setPlainText(ToBox(converted.show));
     ui->Txtrec->setPlainText(ToBox(converted.table));
     ui->txt->setPlainText(ToBox(converted.adjustment));
+    setups_ = std::move(converted.setups);
+    CheckSetups();
+}
+
+void dini::CheckSetups() {
+    ui->Txtrec->setExtraSelections({});
+    if (setups_.empty()) {
+        ui->checkSummary->clear();
+        return;
+    }
+    // Checked again on every keystroke in the class setting, so a figure half typed is said in
+    // the summary line rather than in a message box.
+    const auto limits = ui->classBox->Limits(LevelClassBox::Tell::No);
+    if (!limits) {
+        ui->checkSummary->setText(QStringLiteral("限差设置有误（不是数字或不大于0），未检查"));
+        return;
+    }
+    const station_check::StationChecks checks = station_check::CheckSetups(setups_, *limits);
+    ui->checkSummary->setText(ToBox(checks.summary));
+    // Marked by colour over the set-up's four lines, so the table itself stays as it is saved.
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextDocument *document = ui->Txtrec->document();
+    for (std::size_t i = 0; i < checks.setups.size(); ++i) {
+        if (!checks.setups[i].Over())
+            continue;
+        const int first =
+            static_cast<int>(station_check::FirstTableLine(static_cast<long long>(i)));
+        const QTextBlock top = document->findBlockByNumber(first);
+        const QTextBlock bottom = document->findBlockByNumber(first + 3);
+        if (!top.isValid() || !bottom.isValid())
+            break;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(document);
+        mark.cursor.setPosition(top.position());
+        mark.cursor.setPosition(bottom.position() + bottom.length() - 1, QTextCursor::KeepAnchor);
+        mark.format.setBackground(QColor(255, 205, 205));
+        mark.format.setToolTip(ToBox(checks.setups[i].Marks()));
+        marks.append(mark);
+    }
+    ui->Txtrec->setExtraSelections(marks);
+}
+
+void dini::SendToAdjustment_Click() {
+    if (setups_.empty()) {
+        platform::ShowMessage(this, QStringLiteral("没有测站数据，请先打开文件并转换"));
+        return;
+    }
+    auto *window =
+        qobject_cast<shui *>(app::WindowRegistry::Instance().Open(QStringLiteral("shui")));
+    if (window == nullptr) {
+        // Outside the program's menu (a test, a tool of its own) there is no registry entry.
+        window = new shui;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    }
+    window->LoadSetups(level_io::SetupLines(setups_));
+    window->raise();
+    window->activateWindow();
 }
 
 void dini::Command2_Click() { SaveBox(ui->txt->toPlainText()); }

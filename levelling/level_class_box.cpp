@@ -31,13 +31,18 @@ LevelClassBox::LevelClassBox(QWidget *parent)
 
 LevelClassBox::~LevelClassBox() = default;
 
-std::optional<level_class::ClassLimits> LevelClassBox::Limits() {
+std::optional<level_class::ClassLimits> LevelClassBox::Limits(Tell tell) {
     const std::string name = ui->classCombo->currentText().toStdString();
     const auto preset = level_class::Preset(name);
     const auto outcome = level_class::ReadLimits(
         name, preset ? preset->standard : std::string(),
         {BoxText(ui->closurePerRootKm), BoxText(ui->maxSight), BoxText(ui->maxDistanceDifference),
          BoxText(ui->maxDistanceSum), BoxText(ui->maxPassDifference)});
+    if (tell == Tell::No) {
+        if (const level_class::ClassLimits *limits = core::ResultOf(outcome))
+            return *limits;
+        return std::nullopt;
+    }
     const level_class::ClassLimits *limits = platform::ResultOrShowFault(this, outcome);
     if (limits == nullptr)
         return std::nullopt;

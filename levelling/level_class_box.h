@@ -20,8 +20,10 @@ public:
     explicit LevelClassBox(QWidget *parent = nullptr);
     ~LevelClassBox() override;
 
-    // The limits the boxes hold; nothing after telling the user which box holds no figure.
-    std::optional<level_class::ClassLimits> Limits();
+    enum class Tell { Yes, No };
+    // The limits the boxes hold; nothing when a box holds no figure above 0, after telling the
+    // user which one (Tell::Yes).
+    std::optional<level_class::ClassLimits> Limits(Tell tell = Tell::Yes);
 
     // Shows a preset (or kCustom, keeping the figures) as if the user had picked it.
     void SelectClass(const QString &name);

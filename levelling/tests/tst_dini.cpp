@@ -1,11 +1,18 @@
 // dini window: a raw file of the digital level is opened and converted through the buttons, and
 // both results are saved byte for byte as the 清华山维 program and the surveyor's files expect.
 #include "levelling/dini.h"
+#include "levelling/shui.h"
 #include "platform/automation.h"
+#include "platform/grid.h"
 #include "platform/tests/file_bytes.h"
 #include "platform/tests/window_driver.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,6 +30,22 @@ QString Header() {
            QString(101, u'-') + u'\n';
 }
 
+// One data line of a raw file: the name is token 3, the reading token 5, the distance token 8.
+QByteArray Raw(const char *name, const char *kind, double reading, double distance) {
+    return QStringLiteral("1  KD1 08:12:40  %1  %2  %3 m HD  %4 m\r\n")
+        .arg(QLatin1String(name), QLatin1String(kind), QString::number(reading, 'f', 5),
+             QString::number(distance, 'f', 2))
+        .toLatin1();
+}
+
+// A set-up read back, fore, fore, back: sights `back` and `fore` metres, the second pass's height
+// difference `passDifference` mm below the first's.
+QByteArray Setup(const char *from, const char *to, double back, double fore,
+                 double passDifference = 0) {
+    return Raw(from, "Rb", 1.5, back) + Raw(to, "Rf", 1.2, fore) +
+           Raw(to, "Rf", 1.2 + passDifference / 1000, fore) + Raw(from, "Rb", 1.5, back);
+}
+
 } // namespace
 
 class TestDini : public QObject {
@@ -31,6 +54,9 @@ class TestDini : public QObject {
 private slots:
     void initTestCase() {
         StartHeadless();
+        // The class setting goes to a test location, never the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings().clear();
         QVERIFY(tmp_.isValid());
     }
     void init() { platform::TakeMessages(); }
@@ -42,6 +68,8 @@ private slots:
     void cancelledSaveWritesNothing();
     void failedSaveGetsMessage();
     void exitCloses();
+    void setupsAreCheckedAgainstTheClass();
+    void sendToAdjustmentMergesTurningPoints();
 
 private:
     static void Convert(QWidget &w, const QString &path) {
@@ -165,3 +193,64 @@ void TestDini::exitCloses() {
 
 QTEST_MAIN(TestDini)
 #include "tst_dini.moc"
+
+// BM1 → T1 → T2 → BM2 → T3 → BM1. Against 国家二等: set-up 2 sights 52 m; set-up 3's passes are
+// 0.7 mm apart; set-up 4 is 1.2 m longer back than fore. The running sum of set-ups 1 to 3
+// (0.5 + 0.5 + 0.5 m) stays within 3 m, and starts again at benchmark BM2.
+void TestDini::setupsAreCheckedAgainstTheClass() {
+    dini w;
+    w.show();
+    const QString raw = tmp_.filePath(QStringLiteral("checks.dat"));
+    WriteBytes(raw, Setup("BM1", "T1", 30, 29.5) + Setup("T1", "T2", 52, 51.5) +
+                        Setup("T2", "BM2", 30, 29.5, 0.7) + Setup("BM2", "T3", 30, 28.8) +
+                        Setup("T3", "BM1", 30, 30));
+    Find<QComboBox>(w, QStringLiteral("classCombo"))->setCurrentText(QStringLiteral("国家二等"));
+    Convert(w, raw);
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    QCOMPARE(Find<QLabel>(w, QStringLiteral("checkSummary"))->text(),
+             QStringLiteral("共 5 站，超限 3 站（国家二等）：视距 1 站，视距差 1 站，视距累积差 0 "
+                            "站，两次高差之差 1 站"));
+    // The over-limit set-ups are marked over their four lines of the record table.
+    const QList<QTextEdit::ExtraSelection> marks = TextArea(w, "Txtrec")->extraSelections();
+    QCOMPARE(marks.size(), 3);
+    QCOMPARE(marks[0].cursor.selectedText().split(QChar::ParagraphSeparator).size(), 4);
+    QVERIFY(marks[0].cursor.selectedText().startsWith(QStringLiteral("2       T1")));
+    QCOMPARE(marks[0].format.toolTip(), QStringLiteral("视距超限"));
+    QCOMPARE(marks[1].format.toolTip(), QStringLiteral("两次高差之差超限"));
+    QVERIFY(marks[2].cursor.selectedText().startsWith(QStringLiteral("4       BM2")));
+    // The table itself is unchanged: marks are no text.
+    QVERIFY(!TextArea(w, "Txtrec")->toPlainText().contains(QStringLiteral("超限")));
+
+    // A looser class passes them all.
+    Find<QComboBox>(w, QStringLiteral("classCombo"))->setCurrentText(QStringLiteral("国家四等"));
+    QCOMPARE(Find<QLabel>(w, QStringLiteral("checkSummary"))->text(),
+             QStringLiteral("共 5 站，均未超限（国家四等）"));
+    QVERIFY(TextArea(w, "Txtrec")->extraSelections().isEmpty());
+}
+
+// "送入平差": the shui window opens with the set-ups merged through the turning points T1, T2
+// and T3 into sections between the benchmarks, which each occur in three set-ups (a point in
+// only two consecutive set-ups, fore then back, is a turning point).
+void TestDini::sendToAdjustmentMergesTurningPoints() {
+    dini w;
+    w.show();
+    const QString raw = tmp_.filePath(QStringLiteral("send.dat"));
+    WriteBytes(raw, Setup("BM1", "T1", 30, 29.5) + Setup("T1", "T2", 40, 40) +
+                        Setup("T2", "BM2", 30, 29.5) + Setup("BM2", "T3", 30, 28.8) +
+                        Setup("T3", "BM1", 30, 30) + Setup("BM1", "BM2", 25, 25));
+    Convert(w, raw);
+    ClickButton(w, QStringLiteral("sendToAdjustment"), QStringLiteral("送入平差"));
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    shui *adjustment = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<shui *>(top))
+            adjustment = s;
+    QVERIFY(adjustment != nullptr);
+    QVERIFY(adjustment->isVisible());
+    auto *grid = adjustment->findChild<platform::Grid *>(QStringLiteral("Grid1"));
+    QCOMPARE(grid->Rows(), 4);
+    // Each set-up: 0.3 m up; lengths 59.5, 80, 59.5, 58.8, 60, 50 m.
+    QCOMPARE(RowTexts(*grid, 1, 0, 4), (QStringList{"BM1", "BM2", "0.9", "199", "3"}));
+    QCOMPARE(RowTexts(*grid, 2, 0, 4), (QStringList{"BM2", "BM1", "0.6", "118.8", "2"}));
+    adjustment->close();
+}
