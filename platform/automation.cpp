@@ -15,6 +15,8 @@ struct AutomationState {
     bool headless = false;
     QQueue<QString> fileAnswers;
     int progressCancels = 0;
+    QQueue<bool> overwriteAnswers;
+    QStringList overwriteQuestions;
     QStringList messages;
     QStringList openedDocuments;
 };
@@ -34,6 +36,10 @@ void QueueFileAnswer(const QString &path) { State().fileAnswers.enqueue(path); }
 
 void QueueProgressCancel() { ++State().progressCancels; }
 
+void QueueOverwriteAnswer(bool replace) { State().overwriteAnswers.enqueue(replace); }
+
+QStringList TakeOverwriteQuestions() { return std::exchange(State().overwriteQuestions, {}); }
+
 QStringList TakeMessages() { return std::exchange(State().messages, {}); }
 
 QStringList TakeOpenedDocuments() { return std::exchange(State().openedDocuments, {}); }
@@ -44,6 +50,11 @@ std::optional<QString> TakeQueuedFileAnswer() {
     if (State().fileAnswers.isEmpty())
         return std::nullopt;
     return State().fileAnswers.dequeue();
+}
+
+bool AnswerOverwrite(const QString &path) {
+    State().overwriteQuestions.append(path);
+    return State().overwriteAnswers.isEmpty() || State().overwriteAnswers.dequeue();
 }
 
 bool TakeQueuedProgressCancel() {

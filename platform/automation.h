@@ -21,6 +21,12 @@ void QueueFileAnswer(const QString &path);
 // starts, as if the user pressed its cancel button; in headless mode and out of it.
 void QueueProgressCancel();
 
+// The answer to the next "replace the existing file?" question that a queued save answer
+// raises (true: replace). With none queued the answer is to replace, as a user who named the
+// file meant. Questions asked are recorded for TakeOverwriteQuestions.
+void QueueOverwriteAnswer(bool replace);
+QStringList TakeOverwriteQuestions();
+
 // Texts of the message boxes recorded in headless mode since the last call.
 QStringList TakeMessages();
 

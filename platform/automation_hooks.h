@@ -11,6 +11,10 @@ namespace platform::hooks {
 // The oldest queued file answer, removing it; nothing when none is queued.
 std::optional<QString> TakeQueuedFileAnswer();
 
+// The answer to "replace the existing file `path`?" for a queued save answer: the oldest queued
+// overwrite answer, or true when none is queued. The question is recorded.
+bool AnswerOverwrite(const QString &path);
+
 // Whether a progress cancellation is queued, removing it.
 bool TakeQueuedProgressCancel();
 

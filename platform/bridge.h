@@ -59,7 +59,7 @@ const T *ResultOrShowFault(QWidget *parent, const core::Outcome<T, Fault> &&outc
 // The file filters of the windows' dialogs (see ShowOpenDialog for the "text|pattern" form).
 inline const QString kTextFileFilter =
     QStringLiteral("文本文件（*.txt）|*.txt|所有文件（*.*）|*.*");
-inline const QString kRawDataFilter = QStringLiteral("文本文件（*.dat）|*.dat|所有文件（*.*）|*.*");
+inline const QString kRawDataFilter = QStringLiteral("数据文件（*.dat）|*.dat|所有文件（*.*）|*.*");
 inline const QString kWorkbookFilter = QStringLiteral("Excel 工作簿（*.xlsx）|*.xlsx");
 
 } // namespace platform

@@ -6,6 +6,8 @@
 #include "platform/automation_hooks.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QStringList>
 
 namespace platform {
@@ -37,10 +39,34 @@ QStringList NameFilters(const QString &filter) {
     return filters;
 }
 
+// The settings key of the folder last used by `parent`'s window for the filter's first kind of
+// file: the levelling window's .txt files and its .dat files each start where they were left.
+QString FolderKey(QWidget *parent, const QString &filter) {
+    const QString window = parent && !parent->window()->objectName().isEmpty()
+                               ? parent->window()->objectName()
+                               : QStringLiteral("main");
+    const QStringList parts = filter.split(u'|');
+    QString kind = parts.size() > 1 ? PatternsOf(parts[1]).section(u' ', 0, 0) : QString();
+    kind.remove(u'*').remove(u'.');
+    return QStringLiteral("folders/%1/%2")
+        .arg(window, kind.isEmpty() ? QStringLiteral("all") : kind);
+}
+
+void RememberFolder(QWidget *parent, const QString &filter, const QString &path) {
+    if (!path.isEmpty())
+        QSettings().setValue(FolderKey(parent, filter), QFileInfo(path).absolutePath());
+}
+
 QString RunDialog(QWidget *parent, const QString &filter, bool save,
                   const QString &suggestedName = QString()) {
-    if (std::optional<QString> answer = hooks::TakeQueuedFileAnswer())
+    if (std::optional<QString> answer = hooks::TakeQueuedFileAnswer()) {
+        // A scripted answer naming an existing file gets the question the dialog would ask.
+        if (save && !answer->isEmpty() && QFileInfo(*answer).isFile() &&
+            !hooks::AnswerOverwrite(*answer))
+            return QString();
+        RememberFolder(parent, filter, *answer);
         return *answer;
+    }
     if (IsHeadless())
         return QString();
 
@@ -50,8 +76,11 @@ QString RunDialog(QWidget *parent, const QString &filter, bool save,
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The descriptions already name their patterns ("文本文件（*.txt）"); Qt would repeat them.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    if (save)
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Qt's own question before a file is replaced: a report saved over a user's file without a
+    // word is lost data.
+    const QString folder = LastFolder(parent, filter);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     const QStringList nameFilters = NameFilters(filter);
     if (!nameFilters.isEmpty())
         dialog.setNameFilters(nameFilters);
@@ -59,12 +88,19 @@ QString RunDialog(QWidget *parent, const QString &filter, bool save,
         dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().value(0);
+    const QString path = dialog.selectedFiles().value(0);
+    RememberFolder(parent, filter, path);
+    return path;
 }
 
 } // namespace
 
 QString TranslateFilter(const QString &filter) { return NameFilters(filter).join(u";;"); }
+
+QString LastFolder(QWidget *parent, const QString &filter) {
+    const QString folder = QSettings().value(FolderKey(parent, filter)).toString();
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
 
 QString ShowOpenDialog(QWidget *parent, const QString &filter) {
     return RunDialog(parent, filter, false);

@@ -21,10 +21,18 @@ QString TranslateFilter(const QString &filter);
 QString ShowOpenDialog(QWidget *parent, const QString &filter);
 
 // As ShowOpenDialog, to name a file to write. The path is returned as typed: no extension is
-// added and replacing an existing file is not asked about, since every caller saves a report
-// the user has just made and expects it written where they said. `suggestedName`, when given,
-// is offered in the name box ("曲线计算成果表.xlsx") for the user to keep or change.
+// added. Naming an existing file asks first whether to replace it (Qt's own question; for a
+// queued answer the automation seam answers, see QueueOverwriteAnswer), and "no" counts as
+// cancelled. `suggestedName`, when given, is offered in the name box ("曲线计算成果表.xlsx")
+// for the user to keep or change.
+//
+// Both dialogs start in the folder last used by the same window for the same kind of file
+// (the filter's first pattern), remembered across runs with QSettings.
 QString ShowSaveDialog(QWidget *parent, const QString &filter,
                        const QString &suggestedName = QString());
+
+// The folder the dialogs of `parent`'s window start in for `filter`'s kind of file, "" when
+// none is remembered (or it no longer exists).
+QString LastFolder(QWidget *parent, const QString &filter);
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -68,14 +69,19 @@ private slots:
     void saveDialogAsShown();
     void openDialogCancelled();
     void messageBoxAsShown();
+    void overwriteAskedForAScriptedSave();
+    void foldersRememberedByWindowAndKind();
 
 private:
     QTemporaryDir dir_;
+    QTemporaryDir settings_;
 };
 
 void DialogsTest::initTestCase() {
     QLocale::setDefault(QLocale::c());
     QVERIFY(dir_.isValid());
+    QVERIFY(settings_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
 }
 
 void DialogsTest::init() {
@@ -131,7 +137,7 @@ void DialogsTest::headlessMessagesRecorded() {
 }
 
 // The dialog a person gets: owned by the calling window, the old filters, the name kept as
-// typed and an existing file replaced without a question.
+// typed, and Qt's question before an existing file is replaced.
 void DialogsTest::saveDialogAsShown() {
     platform::SetHeadless(false);
     QWidget window;
@@ -151,7 +157,8 @@ void DialogsTest::saveDialogAsShown() {
     for (const auto &c : cases) {
         QString title;
         QStringList filters;
-        bool owned = false, noConfirm = false, saving = false;
+        bool owned = false, noConfirm = false, saving = false, asked = false;
+        const bool replacing = QFile::exists(c.expected);
         AnswerNextModal<QFileDialog>([&](QFileDialog *dialog) {
             title = dialog->windowTitle();
             filters = dialog->nameFilters();
@@ -163,6 +170,12 @@ void DialogsTest::saveDialogAsShown() {
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             QVERIFY(name);
             name->setText(c.typed);
+            // Naming an existing file brings Qt's question; the user says yes.
+            if (replacing)
+                AnswerNextModal<QMessageBox>([&asked](QMessageBox *question) {
+                    asked = true;
+                    question->button(QMessageBox::Yes)->click();
+                });
             static_cast<QDialog *>(dialog)->accept();
         });
         const QString chosen = platform::ShowSaveDialog(box, kTextFilter);
@@ -171,7 +184,8 @@ void DialogsTest::saveDialogAsShown() {
                                        QStringLiteral("所有文件（*.*） (*)")}));
         QVERIFY(owned);
         QVERIFY(saving);
-        QVERIFY(noConfirm);
+        QVERIFY(!noConfirm);
+        QCOMPARE(asked, replacing);
         QCOMPARE(QDir::cleanPath(chosen), QDir::cleanPath(c.expected));
     }
     QCOMPARE(platform::TakeMessages(), QStringList());
@@ -209,6 +223,55 @@ void DialogsTest::messageBoxAsShown() {
     QVERIFY(owned);
     // Shown, not recorded.
     QCOMPARE(platform::TakeMessages(), QStringList());
+}
+
+// A save answer naming an existing file gets the question a person would; "no" is a cancel.
+void DialogsTest::overwriteAskedForAScriptedSave() {
+    const QString existing = dir_.filePath(QStringLiteral("成果.txt"));
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString fresh = dir_.filePath(QStringLiteral("新成果.txt"));
+    platform::TakeOverwriteQuestions();
+
+    platform::QueueFileAnswer(existing);
+    platform::QueueOverwriteAnswer(false);
+    QCOMPARE(platform::ShowSaveDialog(nullptr, kTextFilter), QString());
+    platform::QueueFileAnswer(existing);
+    platform::QueueOverwriteAnswer(true);
+    QCOMPARE(platform::ShowSaveDialog(nullptr, kTextFilter), existing);
+    QCOMPARE(platform::TakeOverwriteQuestions(), (QStringList{existing, existing}));
+
+    // No question for a new name, nor for a file that is opened.
+    platform::QueueFileAnswer(fresh);
+    QCOMPARE(platform::ShowSaveDialog(nullptr, kTextFilter), fresh);
+    platform::QueueFileAnswer(existing);
+    QCOMPARE(platform::ShowOpenDialog(nullptr, kTextFilter), existing);
+    QCOMPARE(platform::TakeOverwriteQuestions(), QStringList());
+}
+
+// Each window's dialogs start where that window last took that kind of file from.
+void DialogsTest::foldersRememberedByWindowAndKind() {
+    QWidget levelling, other;
+    levelling.setObjectName(QStringLiteral("dini"));
+    other.setObjectName(QStringLiteral("zbzh"));
+    const QString rawFilter = QStringLiteral("数据文件（*.dat）|*.dat|所有文件（*.*）|*.*");
+    QTemporaryDir raw, reports;
+    QVERIFY(raw.isValid() && reports.isValid());
+
+    platform::QueueFileAnswer(raw.filePath(QStringLiteral("a.dat")));
+    platform::ShowOpenDialog(&levelling, rawFilter);
+    platform::QueueFileAnswer(reports.filePath(QStringLiteral("r.txt")));
+    platform::ShowSaveDialog(&levelling, kTextFilter);
+
+    QCOMPARE(platform::LastFolder(&levelling, rawFilter), raw.path());
+    QCOMPARE(platform::LastFolder(&levelling, kTextFilter), reports.path());
+    QCOMPARE(platform::LastFolder(&other, kTextFilter), QString());
+    // A cancelled dialog forgets nothing.
+    platform::QueueFileAnswer(QString());
+    platform::ShowOpenDialog(&levelling, rawFilter);
+    QCOMPARE(platform::LastFolder(&levelling, rawFilter), raw.path());
 }
 
 QTEST_MAIN(DialogsTest)

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,12 +22,18 @@ namespace driver {
 inline void StartHeadless() {
     QLocale::setDefault(QLocale::c());
     platform::SetHeadless(true);
+    // What a run remembers (last folders, class presets) goes to a folder of its own, never
+    // into the user's settings nor into the next run's.
+    static QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 }
 
 // What one test left recorded must not count in the next.
 inline void ForgetRecorded() {
     platform::TakeMessages();
     platform::TakeOpenedDocuments();
+    platform::TakeOverwriteQuestions();
 }
 
 // A missing control stops the run with its name: every step after would only crash on it.

@@ -190,6 +190,14 @@ void TestYqx::saveWritesTheReport() {
     ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存"), QString());
     QVERIFY(!QFile::exists(other));
     QCOMPARE(ReadBytes(path), bytes);
+
+    // Saving over the file asks first; "no" keeps the file as it was.
+    platform::TakeOverwriteQuestions();
+    TextArea(w, QStringLiteral("txtshow"))->appendPlainText(QStringLiteral("再次"));
+    platform::QueueOverwriteAnswer(false);
+    ClickAnsweringFile(w, QStringLiteral("Command2"), QStringLiteral("保存"), path);
+    QCOMPARE(platform::TakeOverwriteQuestions(), QStringList{path});
+    QCOMPARE(ReadBytes(path), bytes);
 }
 
 void TestYqx::exitCloses() {
