@@ -145,6 +145,21 @@ void BM_WholeJob(benchmark::State &state, Shape shape) {
     state.counters["closures"] = static_cast<double>(closures);
 }
 
+// Approximate heights alone: each point looks only at its own observations, so the time grows
+// with the network (a scan of every observation for every point took 40 s at 200,000 points).
+void BM_ApproximateHeights(benchmark::State &state) {
+    const shui_calc::LevellingNetwork read =
+        ReadAndNumber(Cached(Shape::Lattice, static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        shui_calc::LevellingNetwork net = read;
+        state.ResumeTiming();
+        if (core::FaultOf(shui_calc::ApproximateHeights(net)))
+            std::abort();
+        benchmark::DoNotOptimize(net.PointH.data());
+    }
+}
+
 // --- CHOLMOD through dlopen --------------------------------------------------------------------
 
 struct Cholmod {
@@ -263,6 +278,7 @@ void BM_CholmodCorridor(benchmark::State &state) { BM_CholmodHeightsOnly(state, 
 
 } // namespace
 
+BENCHMARK(BM_ApproximateHeights)->Arg(2000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeJobLattice)->Arg(2000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CholmodLattice)->Arg(2000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeJobCorridor)->Arg(2000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
