@@ -1,12 +1,11 @@
 // bench_zbxt: a million points through the transverse Mercator of the coordinate systems window,
-// forward and inverse in the calculation alone, as a pasted list read and projected, and as the
-// user sees it: the compute button pressed and the table drawn.
+// forward and inverse in the calculation alone, as a list read and projected, and as the user
+// sees it: the file read into the window, the compute button pressed and the table drawn.
 #include "bench/bench_support.h"
 #include "tools/zbxt.h"
 #include "tools/zbxt_calc.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -94,13 +93,27 @@ void BM_ProjectList(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-// The compute button with a million points pasted, until the table is drawn.
-void BM_ComputeAndShow(benchmark::State &state) {
-    const QString text = QString::fromStdString(ListText());
+const QString &ListFile() {
+    static const QString path = bench::WriteFixture(QStringLiteral("points.txt"), ListText());
+    return path;
+}
+
+// The read command on a file of a million points, until the box shows its beginning.
+void BM_ReadFile(benchmark::State &state) {
     auto w = std::make_unique<zbxt>();
     bench::ShowSettled(*w, 1000, 760);
-    bench::Child<QPlainTextEdit>(*w, QStringLiteral("pointInput"))->setPlainText(text);
-    QApplication::processEvents();
+    auto *read = bench::Child<QPushButton>(*w, QStringLiteral("readPoints"));
+    for (auto _ : state)
+        bench::ClickAnsweringFile(*read, ListFile());
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+// The compute button on a million points read from a file, until the table is drawn.
+void BM_ComputeAndShow(benchmark::State &state) {
+    auto w = std::make_unique<zbxt>();
+    bench::ShowSettled(*w, 1000, 760);
+    bench::ClickAnsweringFile(*bench::Child<QPushButton>(*w, QStringLiteral("readPoints")),
+                              ListFile());
     auto *compute = bench::Child<QPushButton>(*w, QStringLiteral("computeProjection"));
     auto *table = bench::Child<QTableView>(*w, QStringLiteral("projectionTable"));
     for (auto _ : state) {
@@ -117,6 +130,7 @@ void BM_ComputeAndShow(benchmark::State &state) {
 BENCHMARK(BM_Forward)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Inverse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ComputeAndShow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv) { return bench::RunInOffscreenApp(argc, argv); }
