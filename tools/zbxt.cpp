@@ -203,10 +203,8 @@ zbxt::zbxt(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zbxt>()) 
     connect(ui->readPlaneApply, &QPushButton::clicked, this, [this] { LoadList(planeApply); });
     connect(ui->clearPlaneApply, &QPushButton::clicked, this, [this] { ClearList(planeApply); });
     connect(ui->applyPlane, &QPushButton::clicked, this, &zbxt::ApplyPlane_Click);
-    connect(ui->savePlaneApply, &QPushButton::clicked, this, [this] {
-        if (planeApplied)
-            platform::SaveReportAs(this, ToBox(planeApplied->Text()));
-    });
+    connect(ui->savePlaneApply, &QPushButton::clicked, this,
+            [this] { SaveTable(planeApplied.get()); });
 
     connect(ui->readSpaceCommon, &QPushButton::clicked, this,
             [this] { FillFromFile(this, ui->spaceCommonInput); });
@@ -216,10 +214,8 @@ zbxt::zbxt(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zbxt>()) 
     connect(ui->readSpaceApply, &QPushButton::clicked, this, [this] { LoadList(spaceApply); });
     connect(ui->clearSpaceApply, &QPushButton::clicked, this, [this] { ClearList(spaceApply); });
     connect(ui->applySpace, &QPushButton::clicked, this, &zbxt::ApplySpace_Click);
-    connect(ui->saveSpaceApply, &QPushButton::clicked, this, [this] {
-        if (spaceApplied)
-            platform::SaveReportAs(this, ToBox(spaceApplied->Text()));
-    });
+    connect(ui->saveSpaceApply, &QPushButton::clicked, this,
+            [this] { SaveTable(spaceApplied.get()); });
 
     ui->meridianCombo->setCurrentIndex(1); // 3 deg zones, as most city work is
     MeridianChosen(ui->meridianCombo->currentIndex());
@@ -318,6 +314,14 @@ void zbxt::ComputeProjection_Click() {
     projected = std::move(shown);
     if (projected->rows.size() <= 1000)
         ui->projectionTable->resizeColumnsToContents();
+}
+
+void zbxt::SaveTable(const zbxt_calc::TextTable *table) {
+    if (!table) {
+        platform::ShowMessage(this, QStringLiteral("还没有计算结果"));
+        return;
+    }
+    platform::SaveReportAs(this, ToBox(table->Text()));
 }
 
 void zbxt::SaveProjectionText_Click() {

@@ -87,6 +87,7 @@ private:
     void ShowSpaceParams(const helmert_calc::Bursa7 &p, std::optional<double> rms);
     zbxt_calc::PlaneParamTexts PlaneBoxes() const;
     zbxt_calc::SpaceParamTexts SpaceBoxes() const;
+    void SaveTable(const zbxt_calc::TextTable *table); // a transformed list as a text file
     void ShowTextTable(ZbxtTableModel *model, std::shared_ptr<zbxt_calc::TextTable> table,
                        bool checkable = false);
 

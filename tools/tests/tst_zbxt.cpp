@@ -353,6 +353,10 @@ void TestZbxt::refusals_data() {
                                         << ""
                                         << "computeProjection"
                                         << "没有可计算的点";
+    QTest::newRow("nothing computed to save") << "planeApplyInput"
+                                              << "Q,1,2\n"
+                                              << "savePlaneApply"
+                                              << "还没有计算结果";
     QTest::newRow("no parameters to apply") << "planeApplyInput"
                                             << "Q,1,2\n"
                                             << "applyPlane"
