@@ -2,7 +2,6 @@
 // coordinates both ways, and stake-out tables, through the same alignment as xlsj.
 #include "cli/jobs.h"
 
-#include "core/finite.h"
 #include "core/number_input.h"
 #include "route/alignment.h"
 #include "route/xlsj_calc.h"

@@ -3,10 +3,10 @@
 
 #include "core/number_input.h"
 #include "core/numbers.h"
+#include "route/xlsj_calc.h"
 #include "tunnel/ring_fit.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -38,15 +38,7 @@ std::string Where(std::string_view table, std::size_t row, std::string_view colu
     return std::string(table) + "第" + std::to_string(row) + "行“" + std::string(column) + "”";
 }
 
-std::string Fixed(double v, int decimals) {
-    char buffer[400];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals).ptr;
-    std::string text(buffer, end);
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(0, 1);
-    return text;
-}
+using xlsj_calc::Fixed;
 
 // Deviations in millimetres to the tenth.
 std::string Mm(double metres) { return Fixed(metres * 1000, 1); }
