@@ -11,6 +11,7 @@
 #include "platform/grid.h"
 #include "platform/grid_rows.h"
 #include "platform/keys.h"
+#include "platform/line_view.h"
 #include "platform/report_box.h"
 #include "platform/text_field_source.h"
 #include "platform/textfile.h"
@@ -21,7 +22,7 @@
 #include <QSettings>
 #include <QTextCursor>
 
-#include <unordered_set>
+#include <algorithm>
 
 using platform::BoxText;
 using platform::CellText;
@@ -35,6 +36,7 @@ const QString kUnitKey = QStringLiteral("levelling/distanceUnit");
 shui::shui(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::shui>()) {
     ui->setupUi(this);
     ui->txtshow->setFont(platform::ReportFont(ui->txtshow->font()));
+    ui->longReport->setFont(ui->txtshow->font());
     editor1_ = {ui->Grid1, ui->Txt1};
     editor2_ = {ui->Grid2, ui->Txt2};
 
@@ -100,9 +102,35 @@ void shui::WriteHeaders() {
 }
 
 void shui::AppendReport(const std::string &block) {
-    platform::AppendToReport(ui->txtshow, ToBox(block));
-    ui->txtshow->moveCursor(QTextCursor::End);
-    ui->txtshow->ensureCursorVisible();
+    if (!longReport_) {
+        const auto added = std::count(block.begin(), block.end(), '\n');
+        if (ui->txtshow->blockCount() + added <= kLongReportLines) {
+            platform::AppendToReport(ui->txtshow, ToBox(block));
+            ui->txtshow->moveCursor(QTextCursor::End);
+            ui->txtshow->ensureCursorVisible();
+            return;
+        }
+        longReport_ = true;
+        ui->longReport->SetText(ui->txtshow->toPlainText());
+        ui->txtshow->clear();
+        ui->txtshow->hide();
+        ui->longReport->show();
+    }
+    ui->longReport->AppendText(ToBox(block));
+}
+
+void shui::ClearReport() {
+    ui->txtshow->clear();
+    if (!longReport_)
+        return;
+    longReport_ = false;
+    ui->longReport->SetText(QString());
+    ui->longReport->hide();
+    ui->txtshow->show();
+}
+
+QString shui::ReportText() const {
+    return longReport_ ? ui->longReport->Text() : ui->txtshow->toPlainText();
 }
 
 void shui::Command4_Click() {
@@ -144,7 +172,7 @@ void shui::Command1_Click() {
 }
 
 void shui::Command2_Click() {
-    ui->txtshow->clear();
+    ClearReport();
     const auto outcome =
         shui_calc::ReadNetwork(KnownRows(), level_io::AdjustmentRows(ObservationLines()), network_);
     const std::string *summary = platform::ResultOrShowFault(this, outcome);
@@ -184,11 +212,11 @@ void shui::Command3_Click() {
     const QString path = platform::ShowSaveDialog(this, platform::kTextFileFilter);
     if (path.isEmpty())
         return;
-    platform::SaveText(this, path, ui->txtshow->toPlainText());
+    platform::SaveText(this, path, ReportText());
 }
 
 void shui::Command9_Click() {
-    ui->txtshow->clear();
+    ClearReport();
     CloseEditor(editor1_);
     CloseEditor(editor2_);
     ui->Grid1->SetRows(1);

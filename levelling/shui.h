@@ -29,6 +29,10 @@ public:
     explicit shui(QWidget *parent = nullptr);
     ~shui() override;
 
+    // Beyond this many lines the report moves from the editable box into a read-only line view:
+    // a text document of a million paragraphs takes tens of seconds to fill.
+    static constexpr int kLongReportLines = 100000;
+
     // The set-ups of a dini conversion ("送入平差"), in running order: merged into sections
     // through their turning points (the known points of the grid are never turning points),
     // they replace the observation grid; distances in metres.
@@ -75,10 +79,15 @@ private:
 
     void WriteHeaders();
     void AppendReport(const std::string &block);
+    // Empties the report and gives the editable box back.
+    void ClearReport();
+    // The report as it would be saved: the box's text, or the line view's.
+    QString ReportText() const;
 
     std::unique_ptr<Ui::shui> ui;
     CellEditor editor1_;
     CellEditor editor2_;
+    bool longReport_ = false;
     int NextObsRow = 1;
     int NextKnownRow = 1;
     shui_calc::LevellingNetwork network_;

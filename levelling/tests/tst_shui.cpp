@@ -4,6 +4,7 @@
 #include "levelling/shui.h"
 #include "platform/automation.h"
 #include "platform/grid.h"
+#include "platform/line_view.h"
 #include "platform/tests/file_bytes.h"
 #include "platform/textfile.h"
 
@@ -678,6 +679,51 @@ private slots:
                          0.000005 + 1e-12,
                      qPrintable(match.captured(0) + rows[i]));
         }
+    }
+
+    // A report past shui::kLongReportLines lines moves into the read-only line view whole, keeps
+    // growing there, is saved from there, and "清零" gives the editable box back.
+    void longReportMovesIntoTheLineView() {
+        // A line of 60,000 runs: the summary alone has over 60,000 lines, the approximate
+        // heights bring it past 100,000.
+        QByteArray file = "A,10\n";
+        const int runs = 60000;
+        for (int i = 0; i < runs; ++i)
+            file += (i == 0 ? QByteArray("A") : "P" + QByteArray::number(i)) + ",P" +
+                    QByteArray::number(i + 1) + ",0.001,1\n";
+        Import(file);
+        Click(W(), "Command2");
+        auto *box = Child<QPlainTextEdit>(W(), "txtshow");
+        auto *lines = Child<platform::LineView>(W(), "longReport");
+        QVERIFY(box->isVisible());
+        QVERIFY(!lines->isVisible());
+        const QString summary = Report(W());
+        Click(W(), "Command6");
+        QVERIFY(!box->isVisible());
+        QVERIFY(lines->isVisible());
+        QCOMPARE(
+            lines->Text(), summary + QStringLiteral("   近似高程计算结果： \nP1：10.001\n") + [&] {
+                QString rest;
+                for (int i = 2; i <= runs; ++i)
+                    rest += QStringLiteral("P%1：%2\n").arg(i).arg(10 + i * 0.001, 0, 'f', 3);
+                return rest;
+            }());
+        QCOMPARE(lines->Line(0), QStringLiteral("读入的水准网数据："));
+        QCOMPARE(lines->LineCount(), summary.count(u'\n') + runs + 1);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("长报告.txt"));
+        platform::QueueFileAnswer(path);
+        Click(W(), "Command3");
+        const QByteArray saved = ReadBytes(path);
+        QVERIFY(saved.startsWith(platform::EncodeCp936(u"读入的水准网数据：\r\n").value()));
+        QVERIFY(saved.endsWith(platform::EncodeCp936(u"P60000：70.000\r\n\r\n").value()));
+
+        Click(W(), "Command9");
+        QVERIFY(box->isVisible());
+        QVERIFY(!lines->isVisible());
+        QCOMPARE(lines->LineCount(), 0);
+        QCOMPARE(Report(W()), QString());
     }
 
     void exitClosesTheWindow() {
