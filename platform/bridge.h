@@ -8,7 +8,9 @@
 #include "platform/messages.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QString>
+#include <QStyle>
 
 #include <string>
 #include <string_view>
@@ -55,6 +57,16 @@ const T *ResultOrShowFault(QWidget *parent, const core::Outcome<T, Fault> &outco
 }
 template <typename T, typename Fault>
 const T *ResultOrShowFault(QWidget *parent, const core::Outcome<T, Fault> &&outcome) = delete;
+
+// Makes a box a result box (read-only, on the window's background, but still selectable and
+// copyable: never disabled, which would grey its figures out and stop a copy) or an input box.
+inline void SetResultBox(QLineEdit *box, bool result) {
+    box->setReadOnly(result);
+    QPalette palette = box->palette();
+    palette.setBrush(QPalette::Base, result ? box->style()->standardPalette().window()
+                                            : box->style()->standardPalette().base());
+    box->setPalette(palette);
+}
 
 // The file filters of the windows' dialogs (see ShowOpenDialog for the "text|pattern" form).
 inline const QString kTextFileFilter =

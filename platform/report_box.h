@@ -8,13 +8,16 @@
 namespace platform {
 
 // Adds `text` (lines ended by CR LF, as the report is built) below what the box holds, in one
-// edit however long it is. The box keeps its lines with LF; saving turns them back into CR LF.
+// edit however long it is, and scrolls to it: a report that grows shows the block just added.
+// The box keeps its lines with LF; saving turns them back into CR LF.
 inline void AppendToReport(QPlainTextEdit *box, QString text) {
     // The text cursor takes a lone CR as a line break of its own, which would double every line.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTextCursor cursor(box->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
+    box->moveCursor(QTextCursor::End);
+    box->ensureCursorVisible();
 }
 
 } // namespace platform

@@ -13,6 +13,9 @@ using platform::ToBox;
 frmProjection::frmProjection(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::frmProjection>()) {
     ui->setupUi(this);
+    // Opens as BL->xy on a listed ellipsoid: x, y and the ellipsoid's constants are results.
+    for (QLineEdit *box : {ui->txta, ui->txtalfa, ui->txtX, ui->txtY})
+        platform::SetResultBox(box, true);
     for (const EllipsoidItem &item : kEllipsoids)
         ui->Combo1->addItem(ToBox(item.name));
     connect(ui->Combo1, &QComboBox::currentIndexChanged, this, &frmProjection::Combo1_Click);
@@ -34,13 +37,13 @@ void frmProjection::Combo1_Click(int index) {
     if (index < 0)
         return;
     if (static_cast<EllipsoidIndex>(index) == EllipsoidIndex::Custom) {
-        ui->txta->setEnabled(true);
-        ui->txtalfa->setEnabled(true);
+        platform::SetResultBox(ui->txta, false);
+        platform::SetResultBox(ui->txtalfa, false);
         ui->txta->setFocus();
         return;
     }
-    ui->txta->setEnabled(false);
-    ui->txtalfa->setEnabled(false);
+    platform::SetResultBox(ui->txta, true);
+    platform::SetResultBox(ui->txtalfa, true);
     ui->txta->setText(ToBox(core::SignedNumberText(kEllipsoids[index].a)));
     ui->txtalfa->setText(ToBox(core::SignedNumberText(kEllipsoids[index].invF)));
 }
@@ -63,10 +66,10 @@ void frmProjection::optTran_Click(bool checked) {
     if (!checked)
         return;
     ui->cmdCalc->setText(QStringLiteral("BL->xy"));
-    ui->txtB->setEnabled(true);
-    ui->txtL->setEnabled(true);
-    ui->txtX->setEnabled(false);
-    ui->txtY->setEnabled(false);
+    platform::SetResultBox(ui->txtB, false);
+    platform::SetResultBox(ui->txtL, false);
+    platform::SetResultBox(ui->txtX, true);
+    platform::SetResultBox(ui->txtY, true);
     ui->txtB->setFocus();
 }
 
@@ -74,10 +77,10 @@ void frmProjection::optCon_Click(bool checked) {
     if (!checked)
         return;
     ui->cmdCalc->setText(QStringLiteral("xy->BL"));
-    ui->txtB->setEnabled(false);
-    ui->txtL->setEnabled(false);
-    ui->txtX->setEnabled(true);
-    ui->txtY->setEnabled(true);
+    platform::SetResultBox(ui->txtB, true);
+    platform::SetResultBox(ui->txtL, true);
+    platform::SetResultBox(ui->txtX, false);
+    platform::SetResultBox(ui->txtY, false);
     ui->txtX->setFocus();
 }
 

@@ -7,6 +7,8 @@
 
 gao::gao(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::gao>()) {
     ui->setupUi(this);
+    platform::SetResultBox(ui->Text2, true);
+    platform::SetResultBox(ui->Text3, true);
     connect(ui->Command1, &QPushButton::clicked, this, &gao::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &gao::Command2_Click);
 }

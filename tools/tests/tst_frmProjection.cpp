@@ -14,6 +14,13 @@
 
 using namespace driver;
 
+namespace {
+// A result box can be selected and copied: read-only, never disabled (a disabled box greys its
+// figures out and cannot be copied from).
+bool IsResultBox(const QLineEdit *box) { return box->isEnabled() && box->isReadOnly(); }
+bool IsInputBox(const QLineEdit *box) { return box->isEnabled() && !box->isReadOnly(); }
+} // namespace
+
 class TestFrmProjection : public QObject {
     Q_OBJECT
 
@@ -71,9 +78,9 @@ void TestFrmProjection::opensWithDesignedState() {
     QCOMPARE(Box(w, "txtX")->text(), QStringLiteral("3386902.25"));
     QCOMPARE(Box(w, "txtY")->text(), QStringLiteral("18399692.74"));
     for (const char *name : {"txta", "txtalfa", "txtX", "txtY"})
-        QVERIFY2(!Box(w, name)->isEnabled(), name);
+        QVERIFY2(IsResultBox(Box(w, name)), name);
     for (const char *name : {"txtB", "txtL"})
-        QVERIFY2(Box(w, name)->isEnabled(), name);
+        QVERIFY2(IsInputBox(Box(w, name)), name);
     QVERIFY(Option(w, "opt6du")->isChecked());
     QVERIFY(Option(w, "optTran")->isChecked());
     QCOMPARE(Option(w, "opt6du")->text(), QStringLiteral("六度带"));
@@ -95,17 +102,17 @@ void TestFrmProjection::ellipsoidChoiceShowsParameters() {
     combo->setCurrentIndex(2);
     QCOMPARE(Box(w, "txta")->text(), QStringLiteral(" 6378137"));
     QCOMPARE(Box(w, "txtalfa")->text(), QStringLiteral(" 298.2572235635"));
-    QVERIFY(!Box(w, "txta")->isEnabled());
+    QVERIFY(IsResultBox(Box(w, "txta")));
     // The custom item opens the boxes for typing and keeps what they showed.
     combo->setCurrentIndex(3);
-    QVERIFY(Box(w, "txta")->isEnabled());
-    QVERIFY(Box(w, "txtalfa")->isEnabled());
+    QVERIFY(IsInputBox(Box(w, "txta")));
+    QVERIFY(IsInputBox(Box(w, "txtalfa")));
     QCOMPARE(Box(w, "txta")->text(), QStringLiteral(" 6378137"));
     QCOMPARE(Box(w, "txtalfa")->text(), QStringLiteral(" 298.2572235635"));
     QCOMPARE(w.focusWidget(), Box(w, "txta"));
     combo->setCurrentIndex(0);
-    QVERIFY(!Box(w, "txta")->isEnabled());
-    QVERIFY(!Box(w, "txtalfa")->isEnabled());
+    QVERIFY(IsResultBox(Box(w, "txta")));
+    QVERIFY(IsResultBox(Box(w, "txtalfa")));
     QCOMPARE(Box(w, "txta")->text(), QStringLiteral(" 6378245"));
 }
 
@@ -118,16 +125,16 @@ void TestFrmProjection::modeAndWidthButtons() {
     QCOMPARE(Button(w, "cmdChange")->text(), QStringLiteral(" 6°->3°"));
     Choose(w, "optCon");
     QCOMPARE(Button(w, "cmdCalc")->text(), QStringLiteral("xy->BL"));
-    QVERIFY(!Box(w, "txtB")->isEnabled());
-    QVERIFY(!Box(w, "txtL")->isEnabled());
-    QVERIFY(Box(w, "txtX")->isEnabled());
-    QVERIFY(Box(w, "txtY")->isEnabled());
+    QVERIFY(IsResultBox(Box(w, "txtB")));
+    QVERIFY(IsResultBox(Box(w, "txtL")));
+    QVERIFY(IsInputBox(Box(w, "txtX")));
+    QVERIFY(IsInputBox(Box(w, "txtY")));
     QCOMPARE(w.focusWidget(), Box(w, "txtX"));
     Choose(w, "optTran");
     QCOMPARE(w.focusWidget(), Box(w, "txtB"));
     QCOMPARE(Button(w, "cmdCalc")->text(), QStringLiteral("BL->xy"));
-    QVERIFY(Box(w, "txtB")->isEnabled());
-    QVERIFY(!Box(w, "txtX")->isEnabled());
+    QVERIFY(IsInputBox(Box(w, "txtB")));
+    QVERIFY(IsResultBox(Box(w, "txtX")));
 }
 
 void TestFrmProjection::forward_data() {

@@ -8,13 +8,20 @@
 
 using namespace driver;
 
+namespace {
+// A result box can be selected and copied: read-only, never disabled (a disabled box greys its
+// figures out and cannot be copied from).
+bool IsResultBox(const QLineEdit *box) { return box->isEnabled() && box->isReadOnly(); }
+bool IsInputBox(const QLineEdit *box) { return box->isEnabled() && !box->isReadOnly(); }
+} // namespace
+
 class TestGao : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { StartHeadless(); }
 
-    void opensEmptyWithResultsDisabled();
+    void opensEmptyWithResultsReadOnly();
     void zone_data();
     void zone();
     void notANumberGivesMessageAndKeepsResults();
@@ -27,15 +34,15 @@ private:
     }
 };
 
-void TestGao::opensEmptyWithResultsDisabled() {
+void TestGao::opensEmptyWithResultsReadOnly() {
     gao w;
     QCOMPARE(w.objectName(), QStringLiteral("gao"));
     QCOMPARE(w.windowTitle(), QStringLiteral("带号计算"));
     for (const char *name : {"Text1", "Text2", "Text3"})
         QCOMPARE(Box(w, name)->text(), QString());
-    QVERIFY(Box(w, "Text1")->isEnabled());
-    QVERIFY(!Box(w, "Text2")->isEnabled());
-    QVERIFY(!Box(w, "Text3")->isEnabled());
+    QVERIFY(IsInputBox(Box(w, "Text1")));
+    QVERIFY(IsResultBox(Box(w, "Text2")));
+    QVERIFY(IsResultBox(Box(w, "Text3")));
 }
 
 void TestGao::zone_data() {

@@ -7,6 +7,7 @@
 #include "tunnel/sddm.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +31,7 @@ private slots:
     void overLongLabelStopsTheReading();
     void cancelledOrUnreadableFileAddsNothing();
     void onlyRegularFilesAreRead();
+    void growingReportShowsItsNewBlock();
     void saveWritesTheReport();
 
 private:
@@ -126,6 +128,30 @@ void TestSddm::onlyRegularFilesAreRead() {
     QCOMPARE(Report(w)->toPlainText(), QString());
     QCOMPARE(platform::TakeMessages(),
              QStringList{QStringLiteral("无法打开文件（不是普通文件）：\n") + fifo});
+}
+
+// A report that grows scrolls to the block just read, and Tab in it moves on to the next
+// control instead of typing a tab into the report.
+void TestSddm::growingReportShowsItsNewBlock() {
+    sddm w;
+    w.resize(500, 300);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (int i = 0; i < 8; ++i)
+        Open(w, Data(QStringLiteral("sections.txt")));
+    // Scrolled down from the top far enough that the end of the report is in view.
+    QScrollBar *bar = Report(w)->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QVERIFY(bar->value() > 0);
+    QTextCursor end = Report(w)->textCursor();
+    end.movePosition(QTextCursor::End);
+    QVERIFY(Report(w)->viewport()->rect().contains(Report(w)->cursorRect(end)));
+
+    const QString before = Report(w)->toPlainText();
+    Report(w)->setFocus();
+    QTest::keyClick(Report(w), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != Report(w));
+    QCOMPARE(Report(w)->toPlainText(), before);
 }
 
 void TestSddm::cancelledOrUnreadableFileAddsNothing() {
