@@ -2,6 +2,7 @@
 #include "route/qxshu.h"
 
 #include "platform/bridge.h"
+#include "platform/enter_runs.h"
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
 #include "route/qxshu_calc.h"
@@ -15,6 +16,7 @@ qxshu::qxshu(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::qxshu>(
     connect(ui->Command1, &QPushButton::clicked, this, &qxshu::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &qxshu::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &QWidget::close);
+    platform::RunOnEnter(this, ui->Command1);
 }
 
 qxshu::~qxshu() = default;

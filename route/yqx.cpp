@@ -2,6 +2,7 @@
 #include "route/yqx.h"
 
 #include "platform/bridge.h"
+#include "platform/enter_runs.h"
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
 #include "platform/progress.h"
@@ -16,6 +17,7 @@ yqx::yqx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::yqx>()) {
     connect(ui->Command1, &QPushButton::clicked, this, &yqx::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &yqx::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &QWidget::close);
+    platform::RunOnEnter(this, ui->Command1);
 }
 
 yqx::~yqx() = default;

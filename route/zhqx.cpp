@@ -3,6 +3,7 @@
 
 #include "platform/bridge.h"
 #include "platform/dialogs.h"
+#include "platform/enter_runs.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
 #include "platform/progress.h"
@@ -30,6 +31,7 @@ zhqx::zhqx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zhqx>()) 
     connect(ui->Command1, &QPushButton::clicked, this, &zhqx::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &zhqx::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &QWidget::close);
+    platform::RunOnEnter(this, ui->Command1);
 }
 
 zhqx::~zhqx() = default;

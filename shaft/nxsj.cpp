@@ -2,6 +2,7 @@
 #include "shaft/nxsj.h"
 
 #include "platform/bridge.h"
+#include "platform/enter_runs.h"
 #include "platform/launch.h"
 #include "ui_nxsj.h"
 
@@ -54,6 +55,7 @@ nxsj::nxsj(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::nxsj>()) 
     connect(ui->Command1, &QPushButton::clicked, this, &nxsj::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &nxsj::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &nxsj::Command3_Click);
+    platform::RunOnEnter(this, ui->Command1);
 }
 
 nxsj::~nxsj() = default;

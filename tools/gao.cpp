@@ -2,6 +2,7 @@
 #include "tools/gao.h"
 
 #include "platform/bridge.h"
+#include "platform/enter_runs.h"
 #include "tools/gao_calc.h"
 #include "ui_gao.h"
 
@@ -11,6 +12,7 @@ gao::gao(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::gao>()) {
     platform::SetResultBox(ui->Text3, true);
     connect(ui->Command1, &QPushButton::clicked, this, &gao::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &gao::Command2_Click);
+    platform::RunOnEnter(this, ui->Command1);
 }
 
 gao::~gao() = default;

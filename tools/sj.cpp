@@ -2,6 +2,7 @@
 #include "tools/sj.h"
 
 #include "platform/bridge.h"
+#include "platform/enter_runs.h"
 #include "platform/fonts.h"
 #include "tools/sj_calc.h"
 #include "ui_sj.h"
@@ -37,6 +38,7 @@ sj::sj(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::sj>()) {
     ui->Label9->setFont(platform::SongTiFont(15.75));
     ui->Picture1->setPixmap(Sketch(font()));
     connect(ui->Command1, &QPushButton::clicked, this, &sj::Command1_Click);
+    platform::RunOnEnter(this, ui->Command1);
 }
 
 sj::~sj() = default;

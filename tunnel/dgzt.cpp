@@ -2,6 +2,7 @@
 #include "tunnel/dgzt.h"
 
 #include "platform/bridge.h"
+#include "platform/enter_runs.h"
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
 #include "platform/report_box.h"
@@ -19,6 +20,7 @@ dgzt::dgzt(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dgzt>()) 
     connect(ui->Command2, &QPushButton::clicked, this, &dgzt::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &dgzt::Command3_Click);
     connect(ui->Command4, &QPushButton::clicked, this, &dgzt::Command4_Click);
+    platform::RunOnEnter(this, ui->Command1);
 }
 
 dgzt::~dgzt() = default;

@@ -22,6 +22,7 @@ private slots:
     void initTestCase() { StartHeadless(); }
 
     void opensEmptyWithResultsReadOnly();
+    void enterComputes();
     void zone_data();
     void zone();
     void notANumberGivesMessageAndKeepsResults();
@@ -43,6 +44,18 @@ void TestGao::opensEmptyWithResultsReadOnly() {
     QVERIFY(IsInputBox(Box(w, "Text1")));
     QVERIFY(IsResultBox(Box(w, "Text2")));
     QVERIFY(IsResultBox(Box(w, "Text3")));
+}
+
+// Enter in the longitude box computes, as the 计算 button does; Enter in the result boxes
+// (read-only) does nothing more.
+void TestGao::enterComputes() {
+    gao w;
+    w.show();
+    TypeKeys(w, QStringLiteral("Text1"), QStringLiteral("113.8"));
+    QTest::keyClick(Box(w, "Text1"), Qt::Key_Return);
+    QCOMPARE(Box(w, "Text2")->text(), QStringLiteral("19"));
+    QCOMPARE(Box(w, "Text3")->text(), QStringLiteral("111"));
+    QCOMPARE(platform::TakeMessages(), QStringList());
 }
 
 void TestGao::zone_data() {
