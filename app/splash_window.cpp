@@ -4,7 +4,10 @@
 #include "app/window_registry.h"
 #include "platform/fonts.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -21,6 +24,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     setObjectName(QStringLiteral("my"));
     setWindowTitle(QStringLiteral("Vantrel"));
     setFixedSize(kWidth, kHeight);
+    setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 128, 0));
@@ -81,6 +85,34 @@ void SplashWindow::mouseReleaseEvent(QMouseEvent *event) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
+    GoOn();
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent *event) {
+    // Enter or Space does what a click does, for a user at the keyboard.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        GoOn();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void SplashWindow::closeEvent(QCloseEvent *event) {
+    QWidget::closeEvent(event);
+    // A tool window does not count for Qt's rule that closing the last window ends the
+    // program: closed from the window manager with nothing else open, the splash would leave
+    // an invisible program running.
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            return;
+    QCoreApplication::quit();
+}
+
+void SplashWindow::GoOn() {
     // The main window first, then the splash goes: the program never has no window.
     app::WindowRegistry::Instance().Open(QStringLiteral("main"));
     close();

@@ -13,10 +13,15 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // What a click on the card does: the main window, then the splash goes.
+    void GoOn();
+
     QLabel *Label1;
     QLabel *Label4;
 };

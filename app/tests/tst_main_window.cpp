@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QPointer>
 #include <QtTest>
 
@@ -49,6 +50,9 @@ private slots:
     void commands();
     void startSplashClickOpensMain();
     void splashLabelsSwallowClicks();
+    void splashKeysDoWhatAClickDoes_data();
+    void splashKeysDoWhatAClickDoes();
+    void closingTheLoneSplashEndsTheProgram();
     void everyCommandOpensItsWindow_data();
     void everyCommandOpensItsWindow();
     void commandTwiceOpensOneWindowKeepingInput();
@@ -144,6 +148,36 @@ void TestMainWindow::splashLabelsSwallowClicks() {
         QVERIFY(splash);
         QVERIFY(registry.Find("main") == nullptr);
     }
+}
+
+void TestMainWindow::splashKeysDoWhatAClickDoes_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestMainWindow::splashKeysDoWhatAClickDoes() {
+    QFETCH(int, key);
+    auto &registry = app::WindowRegistry::Instance();
+    QPointer<QWidget> splash = registry.Open("my");
+    QTest::keyClick(splash, Qt::Key(key));
+    FlushDeletes();
+    QVERIFY(splash.isNull());
+    QVERIFY(registry.Find("main") != nullptr);
+}
+
+// Closed from the window manager with no other window open, the splash used to leave an
+// invisible program running: the event loop now ends.
+void TestMainWindow::closingTheLoneSplashEndsTheProgram() {
+    QPointer<QWidget> splash = app::WindowRegistry::Instance().Open("my");
+    QTimer::singleShot(0, splash, [splash] { splash->close(); });
+    // Should the loop not end, the test fails instead of hanging.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    watchdog.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
 }
 
 void TestMainWindow::everyCommandOpensItsWindow_data() {
