@@ -33,9 +33,10 @@ public:
         if (row < 0 || row >= static_cast<int>(starts_.size()))
             return {};
         const qsizetype start = starts_[static_cast<std::size_t>(row)];
+        // Every line, the last too, ends with its LF, which is not shown.
         const qsizetype end = row + 1 < static_cast<int>(starts_.size())
                                   ? starts_[static_cast<std::size_t>(row) + 1] - 1
-                                  : text_.size();
+                                  : text_.size() - 1;
         return text_.mid(start, end - start);
     }
 

@@ -709,6 +709,7 @@ private slots:
                 return rest;
             }());
         QCOMPARE(lines->Line(0), QStringLiteral("读入的水准网数据："));
+        QCOMPARE(lines->Line(lines->LineCount() - 1), QStringLiteral("P60000：70.000"));
         QCOMPARE(lines->LineCount(), summary.count(u'\n') + runs + 1);
 
         QTemporaryDir dir;
