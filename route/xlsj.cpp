@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_field_source.h"
+#include "platform/text_table.h"
 #include "platform/textfile.h"
 #include "route/xlsj_calc.h"
 #include "ui_xlsj.h"
@@ -23,219 +24,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace xlsj_table {
-namespace {
-
-// Ctrl+C, Ctrl+V and Delete on a table view, for the model Attach put on it.
-class ClipboardKeys : public QObject {
-public:
-    ClipboardKeys(QTableView *view, TextModel *model, bool editable)
-        : QObject(view), view_(view), model_(model), editable_(editable) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched != view_ || event->type() != QEvent::KeyPress)
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Copy)) {
-            Copy();
-            return true;
-        }
-        if (editable_ && key->matches(QKeySequence::Paste)) {
-            const QModelIndex at = view_->currentIndex();
-            model_->Paste(at.isValid() ? at.row() : 0, at.isValid() ? at.column() : 0,
-                          QApplication::clipboard()->text());
-            return true;
-        }
-        if (editable_ && key->key() == Qt::Key_Delete) {
-            for (const QModelIndex &i : view_->selectionModel()->selectedIndexes())
-                model_->setData(i, QString(), Qt::EditRole);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    void Copy() const {
-        const QModelIndexList cells = view_->selectionModel()->selectedIndexes();
-        if (cells.isEmpty())
-            return;
-        int top = cells[0].row(), bottom = top, left = cells[0].column(), right = left;
-        for (const QModelIndex &i : cells) {
-            top = std::min(top, i.row());
-            bottom = std::max(bottom, i.row());
-            left = std::min(left, i.column());
-            right = std::max(right, i.column());
-        }
-        QString text;
-        for (int r = top; r <= bottom; ++r) {
-            for (int c = left; c <= right; ++c) {
-                if (c > left)
-                    text += u'\t';
-                if (view_->selectionModel()->isSelected(model_->index(r, c)))
-                    text += model_->Text(r, c);
-            }
-            text += u'\n';
-        }
-        QApplication::clipboard()->setText(text);
-    }
-
-    QTableView *view_;
-    TextModel *model_;
-    bool editable_;
-};
-
-} // namespace
-
-TextModel::TextModel(const QStringList &headers, bool editable, QObject *parent)
-    : QAbstractTableModel(parent), headers_(headers), editable_(editable) {}
-
-int TextModel::rowCount(const QModelIndex &parent) const {
-    if (parent.isValid())
-        return 0;
-    return static_cast<int>(rows_.size()) + (editable_ ? 1 : 0);
-}
-
-int TextModel::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(headers_.size());
-}
-
-QString TextModel::Text(int row, int col) const {
-    if (row < 0 || row >= static_cast<int>(rows_.size()))
-        return {};
-    const QStringList &r = rows_[std::size_t(row)];
-    return col >= 0 && col < r.size() ? r[col] : QString();
-}
-
-QVariant TextModel::data(const QModelIndex &index, int role) const {
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return Text(index.row(), index.column());
-    if (role == Qt::BackgroundRole && IsMarked(index.row(), index.column()))
-        return QColor(255, 205, 205);
-    if (role == Qt::ForegroundRole && IsMarked(index.row(), index.column()))
-        return QColor(170, 0, 0);
-    return {};
-}
-
-void TextModel::SetMarks(const std::vector<std::vector<bool>> &marks) {
-    marks_ = marks;
-    if (!rows_.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
-bool TextModel::IsMarked(int row, int col) const {
-    if (row < 0 || col < 0 || std::size_t(row) >= marks_.size())
-        return false;
-    const std::vector<bool> &r = marks_[std::size_t(row)];
-    return std::size_t(col) < r.size() && r[std::size_t(col)];
-}
-
-bool TextModel::setData(const QModelIndex &index, const QVariant &value, int role) {
-    if (role != Qt::EditRole || !index.isValid())
-        return false;
-    const std::size_t row = std::size_t(index.row());
-    if (row >= rows_.size()) {
-        beginInsertRows({}, rowCount(), rowCount());
-        rows_.resize(row + 1);
-        endInsertRows();
-    }
-    QStringList &r = rows_[row];
-    while (r.size() <= index.column())
-        r.append(QString());
-    r[index.column()] = value.toString();
-    emit dataChanged(index, index);
-    return true;
-}
-
-Qt::ItemFlags TextModel::flags(const QModelIndex &index) const {
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (editable_)
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-QVariant TextModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Horizontal)
-        return section < headers_.size() ? headers_[section] : QString();
-    return section + 1;
-}
-
-void TextModel::SetHeaders(const QStringList &headers) {
-    beginResetModel();
-    headers_ = headers;
-    endResetModel();
-}
-
-void TextModel::SetRows(const std::vector<std::vector<std::string>> &rows) {
-    beginResetModel();
-    rows_.clear();
-    marks_.clear();
-    rows_.reserve(rows.size());
-    for (const auto &row : rows) {
-        QStringList r;
-        for (const std::string &t : row)
-            r.append(platform::ToBox(t));
-        rows_.push_back(std::move(r));
-    }
-    endResetModel();
-}
-
-std::vector<std::vector<std::string>> TextModel::Rows() const {
-    std::vector<std::vector<std::string>> out;
-    out.reserve(rows_.size());
-    for (const QStringList &r : rows_) {
-        std::vector<std::string> row;
-        for (const QString &t : r)
-            row.push_back(t.toStdString());
-        out.push_back(std::move(row));
-    }
-    while (!out.empty() && std::all_of(out.back().begin(), out.back().end(),
-                                       [](const std::string &t) { return t.empty(); }))
-        out.pop_back();
-    return out;
-}
-
-void TextModel::Paste(int row, int col, const QString &text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    // A spreadsheet ends the copied block with a line end, which is no further row.
-    if (t.endsWith(u'\n'))
-        t.chop(1);
-    if (t.isEmpty())
-        return;
-    const QStringList lines = t.split(u'\n');
-    beginResetModel();
-    if (rows_.size() < std::size_t(row) + std::size_t(lines.size()))
-        rows_.resize(std::size_t(row) + std::size_t(lines.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QStringList &r = rows_[std::size_t(row) + std::size_t(i)];
-        const QStringList cells = lines[i].split(u'\t');
-        for (qsizetype j = 0; j < cells.size() && col + j < headers_.size(); ++j) {
-            while (r.size() <= col + j)
-                r.append(QString());
-            r[col + j] = cells[j].trimmed();
-        }
-    }
-    endResetModel();
-}
-
-TextModel *Attach(QTableView *view, const QStringList &headers, bool editable) {
-    auto *model = new TextModel(headers, editable, view);
-    view->setModel(model);
-    view->verticalHeader()->setDefaultSectionSize(22);
-    view->horizontalHeader()->setDefaultSectionSize(112);
-    view->horizontalHeader()->setStretchLastSection(true);
-    if (!editable)
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->installEventFilter(new ClipboardKeys(view, model, editable));
-    return model;
-}
-
-} // namespace xlsj_table
 
 namespace {
 
@@ -255,27 +43,27 @@ std::vector<std::string> Lines(const QString &text) {
 
 xlsj::xlsj(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::xlsj>()) {
     ui->setupUi(this);
-    using xlsj_table::Attach;
-    jdModel_ = Attach(ui->jdTable,
-                      {QStringLiteral("交点"), QStringLiteral("X"), QStringLiteral("Y"),
-                       QStringLiteral("R"), QStringLiteral("Ls1"), QStringLiteral("Ls2")},
-                      true);
-    profileModel_ = Attach(
+    using platform::AttachTextTable;
+    jdModel_ = AttachTextTable(ui->jdTable,
+                               {QStringLiteral("交点"), QStringLiteral("X"), QStringLiteral("Y"),
+                                QStringLiteral("R"), QStringLiteral("Ls1"), QStringLiteral("Ls2")},
+                               true);
+    profileModel_ = AttachTextTable(
         ui->profileTable,
         {QStringLiteral("里程"), QStringLiteral("高程"), QStringLiteral("竖曲线半径")}, true);
-    curveModel_ = Attach(ui->curveTable,
-                         {QStringLiteral("交点"), QStringLiteral("转角(d.mmss)"),
-                          QStringLiteral("R"), QStringLiteral("Ls1"), QStringLiteral("Ls2"),
-                          QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("曲线长"),
-                          QStringLiteral("ZH(ZY)"), QStringLiteral("HY"), QStringLiteral("QZ"),
-                          QStringLiteral("YH"), QStringLiteral("HZ(YZ)")},
-                         false);
-    pointModel_ = Attach(ui->pointTable,
-                         {QStringLiteral("里程/点名"), QStringLiteral("偏距/X"),
-                          QStringLiteral("Y"), QStringLiteral("H")},
-                         true);
-    resultModel_ = Attach(ui->resultTable, {}, false);
-    stakeModel_ = Attach(ui->stakeTable, {}, false);
+    curveModel_ = AttachTextTable(
+        ui->curveTable,
+        {QStringLiteral("交点"), QStringLiteral("转角(d.mmss)"), QStringLiteral("R"),
+         QStringLiteral("Ls1"), QStringLiteral("Ls2"), QStringLiteral("T1"), QStringLiteral("T2"),
+         QStringLiteral("曲线长"), QStringLiteral("ZH(ZY)"), QStringLiteral("HY"),
+         QStringLiteral("QZ"), QStringLiteral("YH"), QStringLiteral("HZ(YZ)")},
+        false);
+    pointModel_ = AttachTextTable(ui->pointTable,
+                                  {QStringLiteral("里程/点名"), QStringLiteral("偏距/X"),
+                                   QStringLiteral("Y"), QStringLiteral("H")},
+                                  true);
+    resultModel_ = AttachTextTable(ui->resultTable, {}, false);
+    stakeModel_ = AttachTextTable(ui->stakeTable, {}, false);
 
     connect(ui->readJd, &QPushButton::clicked, this, &xlsj::ReadJd_Click);
     connect(ui->readProfile, &QPushButton::clicked, this, &xlsj::ReadProfile_Click);
@@ -447,7 +235,7 @@ void xlsj::ComputeStakes_Click() {
     stakeModel_->SetRows(*rows);
 }
 
-void xlsj::SaveTable(const xlsj_table::TextModel *model, const QString &title,
+void xlsj::SaveTable(const platform::TextModel *model, const QString &title,
                      const QString &suggested) {
     if (model->rowCount() == 0) {
         platform::ShowMessage(this, QStringLiteral("没有可保存的结果，请先计算"));

@@ -20,47 +20,9 @@ class QLabel;
 namespace Ui {
 class xlsj;
 }
-
-namespace xlsj_table {
-
-// The texts of a table view: a row of strings per row, edited in place when `editable` (with
-// one empty row at the end to type a new row into). Stores text only, so 100,000 rows cost no
-// more than their strings.
-class TextModel : public QAbstractTableModel {
-public:
-    TextModel(const QStringList &headers, bool editable, QObject *parent);
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-    void SetHeaders(const QStringList &headers);
-    // Replaces every row (UTF-8 texts).
-    void SetRows(const std::vector<std::vector<std::string>> &rows);
-    // The rows as UTF-8 texts, trailing empty rows left out.
-    std::vector<std::vector<std::string>> Rows() const;
-    // Tab-separated lines (a spreadsheet's clipboard) from cell (row, col) on, the table
-    // growing to take every line.
-    void Paste(int row, int col, const QString &text);
-    QString Text(int row, int col) const;
-    // Cells drawn as exceeding a tolerance (red on pink); rows and columns as SetRows gave them.
-    void SetMarks(const std::vector<std::vector<bool>> &marks);
-    bool IsMarked(int row, int col) const;
-
-private:
-    QStringList headers_;
-    std::vector<QStringList> rows_;
-    std::vector<std::vector<bool>> marks_;
-    bool editable_;
-};
-
-// A model on `view`, with Ctrl+C copying the selected cells as tab-separated lines and, for an
-// editable table, Ctrl+V pasting from the current cell and Delete clearing the selected cells.
-TextModel *Attach(QTableView *view, const QStringList &headers, bool editable);
-
-} // namespace xlsj_table
+namespace platform {
+class TextModel;
+}
 
 class xlsj : public QWidget {
     Q_OBJECT
@@ -84,16 +46,16 @@ private:
     // The alignment from the tables, or nothing after its fault has been shown.
     std::optional<alignment::Alignment> BuildFromTables();
     void DrawSketches(const alignment::Alignment &a);
-    void SaveTable(const xlsj_table::TextModel *model, const QString &title,
+    void SaveTable(const platform::TextModel *model, const QString &title,
                    const QString &suggested);
 
     std::unique_ptr<Ui::xlsj> ui;
     // The alignment last computed, drawn again at the page's size when the sketches are shown.
     std::optional<alignment::Alignment> drawn_;
-    xlsj_table::TextModel *jdModel_ = nullptr;
-    xlsj_table::TextModel *profileModel_ = nullptr;
-    xlsj_table::TextModel *curveModel_ = nullptr;
-    xlsj_table::TextModel *pointModel_ = nullptr;
-    xlsj_table::TextModel *resultModel_ = nullptr;
-    xlsj_table::TextModel *stakeModel_ = nullptr;
+    platform::TextModel *jdModel_ = nullptr;
+    platform::TextModel *profileModel_ = nullptr;
+    platform::TextModel *curveModel_ = nullptr;
+    platform::TextModel *pointModel_ = nullptr;
+    platform::TextModel *resultModel_ = nullptr;
+    platform::TextModel *stakeModel_ = nullptr;
 };

@@ -8,8 +8,8 @@
 #include "platform/messages.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_field_source.h"
+#include "platform/text_table.h"
 #include "platform/textfile.h"
-#include "route/xlsj.h"
 #include "route/xlsj_calc.h"
 #include "tunnel/dgdx_calc.h"
 #include "ui_dgdx.h"
@@ -46,28 +46,29 @@ void TellOutside(QWidget *parent, const std::vector<std::string> &outside) {
 
 dgdx::dgdx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dgdx>()) {
     ui->setupUi(this);
-    using xlsj_table::Attach;
-    shieldModel_ = Attach(ui->shieldTable,
-                          {QStringLiteral("编号"), QStringLiteral("切口X"), QStringLiteral("切口Y"),
-                           QStringLiteral("切口H"), QStringLiteral("盾尾X"),
-                           QStringLiteral("盾尾Y"), QStringLiteral("盾尾H")},
-                          true);
-    shieldResultModel_ =
-        Attach(ui->shieldResult,
-               {QStringLiteral("编号"), QStringLiteral("切口里程"), QStringLiteral("切口水平偏差"),
-                QStringLiteral("切口竖向偏差"), QStringLiteral("盾尾里程"),
-                QStringLiteral("盾尾水平偏差"), QStringLiteral("盾尾竖向偏差"),
-                QStringLiteral("偏航(mm/m)"), QStringLiteral("俯仰(mm/m)"), QStringLiteral("超限")},
-               false);
-    ringModel_ = Attach(ui->ringTable,
-                        {QStringLiteral("环号"), QStringLiteral("X"), QStringLiteral("Y"),
-                         QStringLiteral("H"), QStringLiteral("拟合半径")},
+    using platform::AttachTextTable;
+    shieldModel_ =
+        AttachTextTable(ui->shieldTable,
+                        {QStringLiteral("编号"), QStringLiteral("切口X"), QStringLiteral("切口Y"),
+                         QStringLiteral("切口H"), QStringLiteral("盾尾X"), QStringLiteral("盾尾Y"),
+                         QStringLiteral("盾尾H")},
                         true);
-    ringResultModel_ =
-        Attach(ui->ringResult,
-               {QStringLiteral("环号"), QStringLiteral("里程"), QStringLiteral("水平偏差"),
-                QStringLiteral("竖向偏差"), QStringLiteral("半径差"), QStringLiteral("超限")},
-               false);
+    shieldResultModel_ = AttachTextTable(
+        ui->shieldResult,
+        {QStringLiteral("编号"), QStringLiteral("切口里程"), QStringLiteral("切口水平偏差"),
+         QStringLiteral("切口竖向偏差"), QStringLiteral("盾尾里程"), QStringLiteral("盾尾水平偏差"),
+         QStringLiteral("盾尾竖向偏差"), QStringLiteral("偏航(mm/m)"), QStringLiteral("俯仰(mm/m)"),
+         QStringLiteral("超限")},
+        false);
+    ringModel_ = AttachTextTable(ui->ringTable,
+                                 {QStringLiteral("环号"), QStringLiteral("X"), QStringLiteral("Y"),
+                                  QStringLiteral("H"), QStringLiteral("拟合半径")},
+                                 true);
+    ringResultModel_ = AttachTextTable(ui->ringResult,
+                                       {QStringLiteral("环号"), QStringLiteral("里程"),
+                                        QStringLiteral("水平偏差"), QStringLiteral("竖向偏差"),
+                                        QStringLiteral("半径差"), QStringLiteral("超限")},
+                                       false);
     ui->tolerance->setText(QString::number(dgdx_calc::kDefaultToleranceMm));
 
     connect(ui->openAlignment, &QPushButton::clicked, this, &dgdx::OpenAlignment_Click);
@@ -117,7 +118,7 @@ const alignment::Alignment *dgdx::Axis() {
 }
 
 // Reads the rows of a data file the user picks into `model`.
-static void ReadInto(QWidget *parent, xlsj_table::TextModel *model) {
+static void ReadInto(QWidget *parent, platform::TextModel *model) {
     const QString path = platform::ShowOpenDialog(parent, kDataFileFilter);
     if (path.isEmpty())
         return;
@@ -151,7 +152,7 @@ void dgdx::ReadSections_Click() {
     }
 }
 
-void dgdx::ShowChecked(xlsj_table::TextModel *model, const dgdx_calc::Checked &checked) {
+void dgdx::ShowChecked(platform::TextModel *model, const dgdx_calc::Checked &checked) {
     model->SetRows(checked.rows);
     model->SetMarks(checked.exceeds);
     TellOutside(this, checked.outside);
@@ -251,7 +252,7 @@ void dgdx::DrawRingChart(const dgdx_calc::Checked &checked) {
     ui->ringChart->setPixmap(chart);
 }
 
-void dgdx::SaveTable(const xlsj_table::TextModel *model, const QString &title) {
+void dgdx::SaveTable(const platform::TextModel *model, const QString &title) {
     if (model->rowCount() == 0) {
         platform::ShowMessage(this, QStringLiteral("没有可保存的结果，请先计算"));
         return;

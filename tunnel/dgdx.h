@@ -13,7 +13,7 @@
 namespace Ui {
 class dgdx;
 }
-namespace xlsj_table {
+namespace platform {
 class TextModel;
 }
 namespace dgdx_calc {
@@ -38,14 +38,14 @@ private:
 
     // The alignment, or nothing after asking for it.
     const alignment::Alignment *Axis();
-    void ShowChecked(xlsj_table::TextModel *model, const dgdx_calc::Checked &checked);
+    void ShowChecked(platform::TextModel *model, const dgdx_calc::Checked &checked);
     void DrawRingChart(const dgdx_calc::Checked &checked);
-    void SaveTable(const xlsj_table::TextModel *model, const QString &title);
+    void SaveTable(const platform::TextModel *model, const QString &title);
 
     std::unique_ptr<Ui::dgdx> ui;
     std::optional<alignment::Alignment> axis_;
-    xlsj_table::TextModel *shieldModel_ = nullptr;
-    xlsj_table::TextModel *shieldResultModel_ = nullptr;
-    xlsj_table::TextModel *ringModel_ = nullptr;
-    xlsj_table::TextModel *ringResultModel_ = nullptr;
+    platform::TextModel *shieldModel_ = nullptr;
+    platform::TextModel *shieldResultModel_ = nullptr;
+    platform::TextModel *ringModel_ = nullptr;
+    platform::TextModel *ringResultModel_ = nullptr;
 };
