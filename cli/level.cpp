@@ -179,7 +179,12 @@ int RunLevel(const std::vector<std::string> &args, Context &ctx) {
             return kFault;
         LineSource source(*raw);
         dini_calc::SetupItems items;
-        const auto converted = dini_calc::ConvertFile(source, items);
+        const auto outcome = dini_calc::ConvertFile(source, items);
+        if (const dini_calc::Fault *fault = core::FaultOf(outcome)) {
+            ctx.err << *options->Value("--dini") << "：" << dini_calc::MessageOf(*fault) << '\n';
+            return kFault;
+        }
+        const dini_calc::ConvertedFile &converted = *core::ResultOf(outcome);
         observations = level_io::AdjustmentRows(
             level_io::MergeSections(level_io::SetupLines(converted.setups), knownNames));
     }

@@ -9,6 +9,7 @@
 #include "platform/bridge.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/progress.h"
 #include "platform/text_field_source.h"
 #include "platform/textfile.h"
 #include "ui_dini.h"
@@ -47,8 +48,13 @@ void dini::Command1_Click() {
     if (!reader.Open(this, path))
         return;
     platform::TextFieldSource source(reader);
-    dini_calc::ConvertedFile converted = dini_calc::ConvertFile(source, items_);
-
+    platform::ProgressDialog progress(this, QStringLiteral("正在转换记录…"));
+    auto outcome = dini_calc::ConvertFile(source, items_, &progress);
+    // A fault leaves the boxes as the command cleared them: nothing half converted is shown.
+    const dini_calc::ConvertedFile *result = platform::ResultOrShowFault(this, outcome);
+    if (!result)
+        return;
+    dini_calc::ConvertedFile &converted = std::get<dini_calc::ConvertedFile>(outcome);
     ui->txtshow->setPlainText(ToBox(converted.show));
     ui->Txtrec->setPlainText(ToBox(converted.table));
     ui->txt->setPlainText(ToBox(converted.adjustment));

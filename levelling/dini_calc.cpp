@@ -3,6 +3,8 @@
 #include "levelling/dini_calc.h"
 
 #include "core/field_source.h"
+#include "core/finite.h"
+#include "core/messages.h"
 #include "core/numbers.h"
 
 #include <array>
@@ -100,19 +102,40 @@ std::string PadRight(std::string_view text, std::size_t width) {
 
 Conversion::Conversion(SetupItems &items) : items_(items), table_(TableHeader()) {}
 
-void Conversion::AddLine(std::string_view line) {
+std::string MessageOf(const Fault &fault) {
+    switch (fault.kind) {
+    case Kind::SetupNotFinite:
+        return "第 " + std::to_string(fault.setup) + " 站：" + std::string(core::kNotFiniteMessage);
+    case Kind::NameTooLong:
+        return "第 " + std::to_string(fault.line) + " 行的点名过长（超过 " +
+               std::to_string(core::kMaxLabelCharacters) + " 个字符）：“" + fault.name +
+               "”，未转换";
+    case Kind::Cancelled:
+        return "";
+    }
+    return "";
+}
+
+bool Conversion::AddLine(std::string_view line) {
+    if (fault_)
+        return false;
+    ++lines_;
     show_ += line;
     show_ += kCrLf;
 
     const bool back = Contains(line, "Rb");
     const bool fore = Contains(line, "Rf");
     if (!back && !fore)
-        return;
+        return true;
     if (Contains(line, "#"))
-        return;
+        return true;
 
     const auto tokens = Tokens(line, reduced_);
     const std::string_view name = tokens[3];
+    if (core::CharacterCount(name) > core::kMaxLabelCharacters) {
+        fault_ = Fault{Kind::NameTooLong, 0, lines_, core::Quote40(name)};
+        return false;
+    }
     const double reading = core::ParseNumber(tokens[5]);
     const double distance = core::ParseNumber(tokens[8]);
 
@@ -136,23 +159,31 @@ void Conversion::AddLine(std::string_view line) {
         items_.name4 = name;
         items_.b2 = reading;
         items_.db2 = distance;
-        CompleteSetup();
+        if (!CompleteSetup()) {
+            fault_ = Fault{Kind::SetupNotFinite, station_};
+            return false;
+        }
     }
     ++counter_;
+    return true;
 }
 
 ConvertedFile Conversion::Release() && {
     return {std::move(show_), std::move(table_), std::move(adjustment_), std::move(setups_)};
 }
 
-void Conversion::CompleteSetup() {
+bool Conversion::CompleteSetup() {
     ++station_;
-    setups_.push_back(items_);
     const SetupItems &s = items_;
     const double h1 = s.b1 - s.f1;
     const double h2 = s.b2 - s.f2;
     const double h0 = (h1 + h2) * 0.5;
     const double l0 = (s.db1 + s.df1 + s.df2 + s.db2) * 0.5;
+    // Every figure the two texts print, checked before either gets a line of the set-up.
+    if (!core::AllFinite({s.b1, s.db1, s.f1, s.df1, s.f2, s.df2, s.b2, s.db2, h1, h2, h0, l0,
+                          s.db1 - s.df1, s.db2 - s.df2, h1 - h2}))
+        return false;
+    setups_.push_back(items_);
 
     // Appended piece by piece: a long raw file makes hundreds of thousands of these lines.
     std::string &a = adjustment_;
@@ -176,12 +207,19 @@ void Conversion::CompleteSetup() {
     for (const double v : {s.db1 - s.df1, s.db2 - s.df2, h1, h2, h1 - h2})
         AppendPadded(t, Value(v), 14);
     Append(t, Value(h0), kCrLf, kRule102, kCrLf);
+    return true;
 }
 
-ConvertedFile ConvertFile(core::FieldSource &source, SetupItems &items) {
+Outcome<ConvertedFile> ConvertFile(core::FieldSource &source, SetupItems &items,
+                                   core::Progress *progress) {
     Conversion conversion(items);
-    while (!source.AtEnd())
-        conversion.AddLine(source.ReadLine());
+    core::ProgressTicker ticker(progress, 0);
+    for (std::size_t lines = 0; !source.AtEnd(); ++lines) {
+        if (!ticker.Tick(lines))
+            return Fault{Kind::Cancelled};
+        if (!conversion.AddLine(source.ReadLine()))
+            return *conversion.FaultMet();
+    }
     return std::move(conversion).Release();
 }
 

@@ -3,6 +3,11 @@
 // The arithmetic and text layout behind the window; UTF-8 texts in and out, no Qt.
 #pragma once
 
+#include "core/field_source.h"
+#include "core/outcome.h"
+#include "core/progress.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +46,26 @@ struct ConvertedFile {
     std::vector<SetupItems> setups;
 };
 
+// What stops a conversion. Nothing is half shown: the window's boxes stay as the command
+// cleared them.
+enum class Kind {
+    SetupNotFinite, // a reading or distance of set-up `setup` (or a figure made of them) overflows
+    NameTooLong,    // the point name on line `line` is over core::kMaxLabelCharacters
+    Cancelled,      // the user cancelled a long conversion (no message)
+};
+
+struct Fault {
+    Kind kind;
+    long long setup = 0;   // SetupNotFinite: the set-up's number, from 1
+    long line = 0;         // NameTooLong: the line of the raw file
+    std::string name = {}; // NameTooLong: the name as quoted (core::Quote40)
+};
+
+// The message the window shows for a fault (UTF-8); empty for Cancelled.
+std::string MessageOf(const Fault &fault);
+
+template <typename T> using Outcome = core::Outcome<T, Fault>;
+
 // One conversion of a raw file, fed line by line in file order.
 class Conversion {
 public:
@@ -48,8 +73,12 @@ public:
     // field as data lines arrive and is not cleared.
     explicit Conversion(SetupItems &items);
 
-    // One line of the raw file, without its line end.
-    void AddLine(std::string_view line);
+    // One line of the raw file, without its line end. False once the conversion has met a
+    // fault (Fault()); later lines are then not taken.
+    bool AddLine(std::string_view line);
+
+    // What stopped the conversion, if anything did.
+    const std::optional<Fault> &FaultMet() const { return fault_; }
 
     // The raw lines, each followed by CR LF.
     const std::string &Show() const { return show_; }
@@ -64,7 +93,8 @@ public:
     ConvertedFile Release() &&;
 
 private:
-    void CompleteSetup();
+    // False when a figure of the set-up is not finite.
+    bool CompleteSetup();
 
     SetupItems &items_;
     long long counter_ = 1; // data lines so far + 1
@@ -75,12 +105,18 @@ private:
     std::string table_;
     std::vector<SetupItems> setups_;
     std::string reduced_; // scratch for the line being split, kept to spare an allocation
+    long lines_ = 0;
+    std::optional<Fault> fault_;
 };
 
-// Converts every line of a raw file, read line by line from `source` to its end. Nothing in a raw
-// file stops a conversion, so there is no fault: a line that is no data line is echoed and
-// skipped, a token that is no number reads as 0, as the instrument's files have always been read.
-ConvertedFile ConvertFile(core::FieldSource &source, SetupItems &items);
+// Converts every line of a raw file, read line by line from `source` to its end. A line that is
+// no data line is echoed and skipped and a token that is no number reads as 0, as the
+// instrument's files have always been read; what stops a conversion is a figure beyond the
+// double range (a reading of 1e309, or 1e308 - (-1e308)), which would put "inf" into the
+// adjustment input, a point name longer than any survey name, or the user cancelling through
+// `progress`.
+Outcome<ConvertedFile> ConvertFile(core::FieldSource &source, SetupItems &items,
+                                   core::Progress *progress = nullptr);
 
 // `text` followed by spaces up to `width` characters (UTF-8 code points). A longer text is
 // kept whole, never cut, so a long point name still reads right in the saved file.

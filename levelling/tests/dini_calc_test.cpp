@@ -233,7 +233,9 @@ TEST(DiniConvertFile, ReadsEveryLineOfTheSource) {
 
     LineSource source(lines);
     SetupItems items;
-    const dini_calc::ConvertedFile converted = dini_calc::ConvertFile(source, items);
+    const auto outcome = dini_calc::ConvertFile(source, items);
+    ASSERT_TRUE(core::ResultOf(outcome));
+    const dini_calc::ConvertedFile &converted = *core::ResultOf(outcome);
     EXPECT_TRUE(source.AtEnd());
     EXPECT_EQ(converted.adjustment, adjustment);
     EXPECT_EQ(converted.adjustment, kWorkedAdjustment);
@@ -243,7 +245,9 @@ TEST(DiniConvertFile, ReadsEveryLineOfTheSource) {
     EXPECT_EQ(items.b1, 1.6);
 
     LineSource empty({});
-    const dini_calc::ConvertedFile nothing = dini_calc::ConvertFile(empty, items);
+    const auto emptyOutcome = dini_calc::ConvertFile(empty, items);
+    ASSERT_TRUE(core::ResultOf(emptyOutcome));
+    const dini_calc::ConvertedFile &nothing = *core::ResultOf(emptyOutcome);
     EXPECT_EQ(nothing.table, dini_calc::TableHeader());
     EXPECT_EQ(nothing.show, "");
     EXPECT_EQ(nothing.adjustment, "");
@@ -254,6 +258,39 @@ TEST(DiniPadRight, CountsCharactersNotBytesAndNeverCuts) {
     EXPECT_EQ(dini_calc::PadRight("点", 3), "点  ");
     EXPECT_EQ(dini_calc::PadRight("", 2), "  ");
     EXPECT_EQ(dini_calc::PadRight("123456789", 8), "123456789");
+}
+
+// A reading of 1e309, or readings whose difference overflows (1e308 - (-1e308)), used to put
+// "inf" into the adjustment input without a word; the conversion stops at that set-up, naming
+// it, and hands back nothing half made. A point name longer than any survey name stops it too.
+TEST(DiniConvertFile, RefusesWhatWouldPrintInfOrFreeze) {
+    struct Case {
+        const char *name;
+        std::vector<std::string> lines;
+        std::string message;
+    };
+    std::vector<std::string> secondOverflows(kWorkedSetup.begin(), kWorkedSetup.end());
+    secondOverflows.push_back(Data("B1", "Rb", "1e308", "20.00"));
+    secondOverflows.push_back(Data("C1", "Rf", "-1e308", "19.90"));
+    secondOverflows.push_back(Data("C1", "Rf", "1.1", "19.90"));
+    secondOverflows.push_back(Data("B1", "Rb", "1.4", "20.00"));
+    std::vector<std::string> huge(kWorkedSetup.begin(), kWorkedSetup.end());
+    huge[1] = Data("B1", "Rf", "1e309", "19.90");
+    std::vector<std::string> longName(kWorkedSetup.begin(), kWorkedSetup.end());
+    longName[2] = Data(std::string(300, 'N'), "Rf", "1.2", "19.90");
+    const Case cases[] = {
+        {"a reading of 1e309", huge, "第 1 站：数据过大，无法计算，请检查输入"},
+        {"a difference that overflows", secondOverflows, "第 2 站：数据过大，无法计算，请检查输入"},
+        {"an over-long name", longName,
+         "第 3 行的点名过长（超过 256 个字符）：“" + std::string(40, 'N') + "…”，未转换"},
+    };
+    for (const Case &c : cases) {
+        LineSource source(c.lines);
+        SetupItems items;
+        const auto outcome = dini_calc::ConvertFile(source, items);
+        ASSERT_TRUE(core::FaultOf(outcome)) << c.name;
+        EXPECT_EQ(dini_calc::MessageOf(*core::FaultOf(outcome)), c.message) << c.name;
+    }
 }
 
 } // namespace

@@ -65,6 +65,7 @@ private slots:
     void workedSetupConvertsAndSavesByteExact();
     void cancelledOpenLeavesHeaderOnly();
     void unreadableFileGetsMessage();
+    void overflowingReadingIsRefusedWithNothingShown();
     void cancelledSaveWritesNothing();
     void failedSaveGetsMessage();
     void exitCloses();
@@ -159,6 +160,27 @@ void TestDini::unreadableFileGetsMessage() {
     QCOMPARE(platform::TakeMessages().size(), 1);
     QCOMPARE(TextArea(w, "Txtrec")->toPlainText(), Header());
     QCOMPARE(TextArea(w, "txt")->toPlainText(), QString());
+}
+
+// A reading of 1e309 used to put "inf" into the adjustment input, saved without a word: the
+// set-up is named, and no box shows anything half converted.
+void TestDini::overflowingReadingIsRefusedWithNothingShown() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString raw = dir.filePath(QStringLiteral("huge.dat"));
+    QVERIFY(WriteBytes(raw, "1  KD1 08:12:40  A1  Rb  1.50000 m HD  20.00 m\r\n"
+                            "2  KD1 08:13:05  B1  Rf  1e309 m HD  19.90 m\r\n"
+                            "3  KD1 08:13:31  B1  Rf  1.20040 m HD  19.92 m\r\n"
+                            "4  KD1 08:13:58  A1  Rb  1.50020 m HD  20.01 m\r\n"));
+    dini w;
+    w.show();
+    Convert(w, kWorkedRaw);
+    Convert(w, raw);
+    QCOMPARE(platform::TakeMessages(),
+             QStringList{QStringLiteral("第 1 站：数据过大，无法计算，请检查输入")});
+    QCOMPARE(TextArea(w, "Txtrec")->toPlainText(), Header());
+    QCOMPARE(TextArea(w, "txt")->toPlainText(), QString());
+    QCOMPARE(TextArea(w, "txtshow")->toPlainText(), QString());
 }
 
 void TestDini::cancelledSaveWritesNothing() {
