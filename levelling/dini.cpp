@@ -8,9 +8,9 @@
 #include "levelling/station_check.h"
 #include "platform/bridge.h"
 #include "platform/dialogs.h"
+#include "platform/file_commands.h"
 #include "platform/fonts.h"
 #include "platform/progress.h"
-#include "platform/text_field_source.h"
 #include "platform/textfile.h"
 #include "ui_dini.h"
 
@@ -41,15 +41,11 @@ void dini::Command1_Click() {
     setups_.clear();
     CheckSetups();
 
-    const QString path = platform::ShowOpenDialog(this, platform::kRawDataFilter);
-    if (path.isEmpty())
+    const auto source = platform::OpenDataFile(this, platform::kRawDataFilter);
+    if (!source)
         return;
-    platform::TextReader reader;
-    if (!reader.Open(this, path))
-        return;
-    platform::TextFieldSource source(reader);
     platform::ProgressDialog progress(this, QStringLiteral("正在转换记录…"));
-    auto outcome = dini_calc::ConvertFile(source, items_, &progress);
+    auto outcome = dini_calc::ConvertFile(*source, items_, &progress);
     // A fault leaves the boxes as the command cleared them: nothing half converted is shown.
     const dini_calc::ConvertedFile *result = platform::ResultOrShowFault(this, outcome);
     if (!result)

@@ -7,13 +7,13 @@
 #include "platform/bridge.h"
 #include "platform/cell_editor.h"
 #include "platform/dialogs.h"
+#include "platform/file_commands.h"
 #include "platform/fonts.h"
 #include "platform/grid.h"
 #include "platform/grid_rows.h"
 #include "platform/keys.h"
 #include "platform/line_view.h"
 #include "platform/report_box.h"
-#include "platform/text_field_source.h"
 #include "platform/textfile.h"
 #include "ui_shui.h"
 
@@ -297,14 +297,10 @@ void shui::LoadSetups(const std::vector<level_io::ObservationLine> &setups) {
 }
 
 void shui::Import_Click() {
-    const QString path = platform::ShowOpenDialog(this, platform::kTextFileFilter);
-    if (path.isEmpty())
+    const auto source = platform::OpenDataFile(this, platform::kTextFileFilter);
+    if (!source)
         return;
-    platform::TextReader reader;
-    if (!reader.Open(this, path))
-        return;
-    platform::TextFieldSource source(reader);
-    const auto outcome = level_io::ReadNetworkText(source);
+    const auto outcome = level_io::ReadNetworkText(*source);
     const level_io::NetworkFile *file = platform::ResultOrShowFault(this, outcome);
     if (file == nullptr)
         return;

@@ -4,10 +4,10 @@
 #include "core/number_input.h"
 #include "platform/bridge.h"
 #include "platform/dialogs.h"
+#include "platform/file_commands.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
 #include "platform/spreadsheet.h"
-#include "platform/text_field_source.h"
 #include "platform/text_table.h"
 #include "platform/textfile.h"
 #include "route/xlsj_calc.h"
@@ -100,14 +100,10 @@ std::optional<alignment::Alignment> xlsj::BuildFromTables() {
 // Reads the rows of a data file the user picks; nothing when cancelled or unreadable.
 static std::optional<xlsj_calc::Rows> PickRows(QWidget *parent,
                                                std::initializer_list<int> numericColumns) {
-    const QString path = platform::ShowOpenDialog(parent, kDataFileFilter);
-    if (path.isEmpty())
+    const auto source = platform::OpenDataFile(parent, kDataFileFilter);
+    if (!source)
         return std::nullopt;
-    platform::TextReader reader;
-    if (!reader.Open(parent, path))
-        return std::nullopt;
-    platform::TextFieldSource source(reader);
-    return xlsj_calc::ReadRows(source, numericColumns);
+    return xlsj_calc::ReadRows(*source, numericColumns);
 }
 
 void xlsj::ReadJd_Click() {
@@ -121,14 +117,10 @@ void xlsj::ReadProfile_Click() {
 }
 
 void xlsj::OpenAlignment_Click() {
-    const QString path = platform::ShowOpenDialog(this, kAlignmentFilter);
-    if (path.isEmpty())
+    const auto source = platform::OpenDataFile(this, kAlignmentFilter);
+    if (!source)
         return;
-    platform::TextReader reader;
-    if (!reader.Open(this, path))
-        return;
-    platform::TextFieldSource source(reader);
-    const auto read = xlsj_calc::ReadAlignmentFile(source);
+    const auto read = xlsj_calc::ReadAlignmentFile(*source);
     const xlsj_calc::DesignTexts *texts = platform::ResultOrShowFault(this, read);
     if (!texts)
         return;

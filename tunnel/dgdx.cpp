@@ -4,12 +4,11 @@
 #include "core/number_input.h"
 #include "platform/bridge.h"
 #include "platform/dialogs.h"
+#include "platform/file_commands.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
 #include "platform/spreadsheet.h"
-#include "platform/text_field_source.h"
 #include "platform/text_table.h"
-#include "platform/textfile.h"
 #include "route/xlsj_calc.h"
 #include "tunnel/dgdx_calc.h"
 #include "ui_dgdx.h"
@@ -84,14 +83,10 @@ dgdx::dgdx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dgdx>()) 
 dgdx::~dgdx() = default;
 
 void dgdx::OpenAlignment_Click() {
-    const QString path = platform::ShowOpenDialog(this, kAlignmentFilter);
-    if (path.isEmpty())
+    const auto source = platform::OpenDataFile(this, kAlignmentFilter);
+    if (!source)
         return;
-    platform::TextReader reader;
-    if (!reader.Open(this, path))
-        return;
-    platform::TextFieldSource source(reader);
-    const auto read = xlsj_calc::ReadAlignmentFile(source);
+    const auto read = xlsj_calc::ReadAlignmentFile(*source);
     const xlsj_calc::DesignTexts *texts = platform::ResultOrShowFault(this, read);
     if (!texts)
         return;
@@ -119,14 +114,10 @@ const alignment::Alignment *dgdx::Axis() {
 
 // Reads the rows of a data file the user picks into `model`.
 static void ReadInto(QWidget *parent, platform::TextModel *model) {
-    const QString path = platform::ShowOpenDialog(parent, kDataFileFilter);
-    if (path.isEmpty())
+    const auto source = platform::OpenDataFile(parent, kDataFileFilter);
+    if (!source)
         return;
-    platform::TextReader reader;
-    if (!reader.Open(parent, path))
-        return;
-    platform::TextFieldSource source(reader);
-    model->SetRows(xlsj_calc::ReadRows(source, {1, 2, 3}));
+    model->SetRows(xlsj_calc::ReadRows(*source, {1, 2, 3}));
 }
 
 void dgdx::ReadShield_Click() { ReadInto(this, shieldModel_); }
@@ -134,14 +125,10 @@ void dgdx::ReadShield_Click() { ReadInto(this, shieldModel_); }
 void dgdx::ReadRings_Click() { ReadInto(this, ringModel_); }
 
 void dgdx::ReadSections_Click() {
-    const QString path = platform::ShowOpenDialog(this, platform::kTextFileFilter);
-    if (path.isEmpty())
+    const auto source = platform::OpenDataFile(this, platform::kTextFileFilter);
+    if (!source)
         return;
-    platform::TextReader reader;
-    if (!reader.Open(this, path))
-        return;
-    platform::TextFieldSource source(reader);
-    const dgdx_calc::SectionRings rings = dgdx_calc::RingsFromSections(source);
+    const dgdx_calc::SectionRings rings = dgdx_calc::RingsFromSections(*source);
     ringModel_->SetRows(rings.rows);
     if (!rings.skipped.empty()) {
         QString names;
