@@ -66,6 +66,7 @@ private slots:
     void cancelledOpenLeavesHeaderOnly();
     void unreadableFileGetsMessage();
     void overflowingReadingIsRefusedWithNothingShown();
+    void cancelledConversionShowsNothing();
     void cancelledSaveWritesNothing();
     void failedSaveGetsMessage();
     void exitCloses();
@@ -181,6 +182,31 @@ void TestDini::overflowingReadingIsRefusedWithNothingShown() {
     QCOMPARE(TextArea(w, "Txtrec")->toPlainText(), Header());
     QCOMPARE(TextArea(w, "txt")->toPlainText(), QString());
     QCOMPARE(TextArea(w, "txtshow")->toPlainText(), QString());
+}
+
+// A raw file of many thousand lines shows a progress dialog; cancelling it says nothing and
+// shows nothing half converted.
+void TestDini::cancelledConversionShowsNothing() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString raw = dir.filePath(QStringLiteral("long.dat"));
+    QByteArray lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += "1  KD1 08:12:40  A1  Rb  1.50000 m HD  20.00 m\r\n"
+                 "2  KD1 08:13:05  B1  Rf  1.20000 m HD  19.90 m\r\n"
+                 "3  KD1 08:13:31  B1  Rf  1.20040 m HD  19.92 m\r\n"
+                 "4  KD1 08:13:58  A1  Rb  1.50020 m HD  20.01 m\r\n";
+    QVERIFY(WriteBytes(raw, lines));
+    dini w;
+    w.show();
+    platform::QueueProgressCancel();
+    Convert(w, raw);
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    QCOMPARE(TextArea(w, "txt")->toPlainText(), QString());
+    QCOMPARE(TextArea(w, "txtshow")->toPlainText(), QString());
+    // Not cancelled, the same file converts whole: two adjustment lines a set-up.
+    Convert(w, raw);
+    QCOMPARE(TextArea(w, "txt")->toPlainText().count(u'\n'), 2 * 2000);
 }
 
 void TestDini::cancelledSaveWritesNothing() {
