@@ -31,10 +31,8 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := codec textreader numbers dini dm sddm zbzh cli_csv
 CCACHE := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
-# Leaks are looked for in our code; the suppressions name only system libraries (Qt, fonts)
-# that keep allocations for the life of the process.
+# Leaks are looked for too; the suite, Qt's window tests included, has none to suppress.
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and run.

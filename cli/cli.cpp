@@ -219,6 +219,8 @@ std::optional<Table> ReadTable(const std::string &path, Context &ctx,
         if (firstChar == line.size() || line[firstChar] == '#')
             continue;
         Record record{lineNumber, SplitFields(core::NormalizeNumberText(line))};
+        if (record.fields.empty()) // ideographic spaces only: blank once normalized
+            continue;
         if (first) {
             first = false;
             bool header = false;
