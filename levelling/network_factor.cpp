@@ -2,9 +2,9 @@
 // and the elements of the inverse on the factor's pattern.
 #include "levelling/network_factor.h"
 
-#include <eigen3/Eigen/OrderingMethods>
-#include <eigen3/Eigen/SparseCholesky>
-#include <eigen3/Eigen/SparseCore>
+#include <Eigen/OrderingMethods>
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseCore>
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "core/number_input.h"
 
 // The build adds no include path for Eigen; Debian installs it under eigen3/.
-#include <eigen3/Eigen/Dense>
+#include <Eigen/Dense>
 
 #include <charconv>
 #include <cmath>
