@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
