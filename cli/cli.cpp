@@ -369,7 +369,7 @@ int WriteOutput(const Options &options, const std::string &text, Context &ctx) {
 // --------------------------------------------------------------------------------- jobs
 
 int Main(const std::vector<std::string> &args, Context &ctx) {
-    const auto programHelp = [&ctx] {
+    const auto programHelp = [] {
         std::ostringstream help;
         help << "vantrel-cli " << VANTREL_VERSION << "：地铁施工测量计算（批处理）\n"
              << kProgramUsage << "\n作业：\n";

@@ -100,6 +100,17 @@ std::string NameText(std::string_view name) {
     const std::string_view trimmed = Trimmed(name);
     if (trimmed.find(',') != std::string_view::npos)
         return '"' + std::string(trimmed) + '"';
+    // A bare field that starts with a quote once trimmed was bare only because a CR (which the
+    // reader does not skip) stood before the quote; written trimmed it would read back as a
+    // quoted field swallowing the line, so it is written as it was read, CR and all.
+    if (!trimmed.empty() && trimmed.front() == '"') {
+        std::string_view kept = name;
+        while (!kept.empty() && (kept.front() == ' ' || kept.front() == '\t'))
+            kept.remove_prefix(1);
+        while (!kept.empty() && IsBlank(kept.back()))
+            kept.remove_suffix(1);
+        return std::string(kept);
+    }
     return std::string(trimmed);
 }
 

@@ -130,6 +130,29 @@ TEST(ZbzhOrientation, HugeValuesAreRefused) {
     }
 }
 
+// What the list writes reads back as the same four fields, whatever the name held: a comma
+// (quoted, as it was read) or a quote behind a CR the reader keeps (found by fuzzing: written
+// trimmed, "\r\"A" became a quoted field swallowing the line).
+TEST(ZbzhNames, WrittenNamesReadBackAsOneField) {
+    zbzh_calc::Orientation o;
+    zbzh_calc::PointList list(o);
+    for (const char *line : {"\"A,B\",1,2,3", "\r\"A,1,2,3", " J D ,1,2,3"})
+        list.AddLine(line);
+    std::vector<std::string_view> lines;
+    std::string_view text = list.Text();
+    for (std::size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n")) {
+        lines.push_back(text.substr(0, at));
+        text.remove_prefix(at + 2);
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    const char *names[] = {"A,B", "\r\"A", "J D"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto fields = zbzh_calc::SplitFields(lines[i]);
+        ASSERT_EQ(fields.size(), 4u) << lines[i];
+        EXPECT_EQ(fields[0], names[i]);
+    }
+}
+
 TEST(ZbzhOrientation, MessagesOfTheFaults) {
     EXPECT_EQ(zbzh_calc::MessageOf(Fault::StationOnBacksight),
               "测站与后视点的坐标相同，无法确定方向，请检查公共点坐标");
