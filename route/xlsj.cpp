@@ -161,18 +161,11 @@ void xlsj::ReadPoints_Click() {
         pointModel_->SetRows(*rows);
 }
 
-// Names the rows a conversion left empty because their point lies off the alignment.
+// Names the rows a conversion left empty because they lie off the alignment.
 static void TellOutside(QWidget *parent, const std::vector<std::string> &outside) {
-    if (outside.empty())
-        return;
-    QString names;
-    for (std::size_t i = 0; i < outside.size() && i < 20; ++i)
-        names += (i ? QStringLiteral("、") : QString()) + platform::ToBox(outside[i]);
-    if (outside.size() > 20)
-        names += QStringLiteral("等");
-    platform::ShowMessage(
-        parent,
-        QStringLiteral("%1 个点在线路范围以外（结果留空）：%2").arg(outside.size()).arg(names));
+    const std::string message = xlsj_calc::OutsideMessage(outside, "点");
+    if (!message.empty())
+        platform::ShowMessage(parent, platform::ToBox(message));
 }
 
 void xlsj::ToXY_Click() {

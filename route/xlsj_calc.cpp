@@ -15,27 +15,6 @@ namespace {
 constexpr const char *kJdColumns[] = {"交点", "X", "Y", "R", "Ls1", "Ls2"};
 constexpr const char *kProfileColumns[] = {"里程", "高程", "竖曲线半径"};
 
-bool AllEmpty(const Row &row) {
-    for (const std::string &f : row)
-        if (!core::IsBlank(f))
-            return false;
-    return true;
-}
-
-std::string Field(const Row &row, std::size_t i) { return i < row.size() ? row[i] : ""; }
-
-std::string Trim(std::string_view t) {
-    const auto b = t.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos)
-        return "";
-    const auto e = t.find_last_not_of(" \t\r\n");
-    return std::string(t.substr(b, e - b + 1));
-}
-
-std::string Where(std::string_view table, std::size_t row, std::string_view column) {
-    return std::string(table) + "第" + std::to_string(row) + "行“" + std::string(column) + "”";
-}
-
 // A number field: nothing for an empty one (the caller decides), the fault for anything that
 // is not wholly a number.
 struct Read {
@@ -82,6 +61,39 @@ std::string JoinCsv(const Row &row) {
 }
 
 } // namespace
+
+bool AllEmpty(const Row &row) {
+    for (const std::string &f : row)
+        if (!core::IsBlank(f))
+            return false;
+    return true;
+}
+
+std::string Field(const Row &row, std::size_t i) { return i < row.size() ? row[i] : ""; }
+
+std::string Trim(std::string_view t) {
+    const auto b = t.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos)
+        return "";
+    const auto e = t.find_last_not_of(" \t\r\n");
+    return std::string(t.substr(b, e - b + 1));
+}
+
+std::string Where(std::string_view table, std::size_t row, std::string_view column) {
+    return std::string(table) + "第" + std::to_string(row) + "行“" + std::string(column) + "”";
+}
+
+std::string OutsideMessage(const std::vector<std::string> &outside, std::string_view what) {
+    if (outside.empty())
+        return "";
+    std::string names;
+    for (std::size_t i = 0; i < outside.size() && i < 20; ++i)
+        names += (i ? "、" : "") + outside[i];
+    if (outside.size() > 20)
+        names += "等";
+    return std::to_string(outside.size()) + " 个" + std::string(what) +
+           "在线路范围以外（结果留空）：" + names;
+}
 
 std::string MessageOf(const Fault &fault) {
     switch (fault.kind) {

@@ -18,6 +18,18 @@ namespace xlsj_calc {
 using Row = std::vector<std::string>;
 using Rows = std::vector<Row>;
 
+// Helpers of the table readers here and in the shield-guidance unit: a field or "" past the
+// row's end, a row of nothing but blanks, a text without blanks around it, and where a field
+// stands as a message names it ("交点表第3行“R”").
+std::string Field(const Row &row, std::size_t i);
+bool AllEmpty(const Row &row);
+std::string Trim(std::string_view t);
+std::string Where(std::string_view table, std::size_t row, std::string_view column);
+
+// The message naming the rows a conversion left empty because they lie off the alignment, 20 by
+// name and then "等"; `what` is what the rows are ("点", "中心"). Empty when there are none.
+std::string OutsideMessage(const std::vector<std::string> &outside, std::string_view what);
+
 // Lengths in the window's tables to the tenth of a millimetre; azimuths in decimal degrees
 // with five more decimals, as the command line writes them.
 inline constexpr int kDecimals = 4;

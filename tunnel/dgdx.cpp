@@ -27,18 +27,11 @@ const QString kDataFileFilter =
 const QString kAlignmentFilter =
     QStringLiteral("线路设计文件（*.xl;*.txt）|*.xl;*.txt|所有文件（*.*）|*.*");
 
-// Names the rows left empty because their centre lies off the alignment's ends.
+// Names the rows a conversion left empty because they lie off the alignment.
 void TellOutside(QWidget *parent, const std::vector<std::string> &outside) {
-    if (outside.empty())
-        return;
-    QString names;
-    for (std::size_t i = 0; i < outside.size() && i < 20; ++i)
-        names += (i ? QStringLiteral("、") : QString()) + platform::ToBox(outside[i]);
-    if (outside.size() > 20)
-        names += QStringLiteral("等");
-    platform::ShowMessage(
-        parent,
-        QStringLiteral("%1 个中心在线路范围以外（结果留空）：%2").arg(outside.size()).arg(names));
+    const std::string message = xlsj_calc::OutsideMessage(outside, "中心");
+    if (!message.empty())
+        platform::ShowMessage(parent, platform::ToBox(message));
 }
 
 } // namespace

@@ -17,28 +17,11 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kDegToRad = alignment::kPi / 180;
 
-std::string Field(const Row &row, std::size_t i) { return i < row.size() ? row[i] : ""; }
-
-bool AllEmpty(const Row &row) {
-    for (const std::string &f : row)
-        if (!core::IsBlank(f))
-            return false;
-    return true;
-}
-
-std::string Trim(std::string_view t) {
-    const auto b = t.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos)
-        return "";
-    const auto e = t.find_last_not_of(" \t\r\n");
-    return std::string(t.substr(b, e - b + 1));
-}
-
-std::string Where(std::string_view table, std::size_t row, std::string_view column) {
-    return std::string(table) + "第" + std::to_string(row) + "行“" + std::string(column) + "”";
-}
-
+using xlsj_calc::AllEmpty;
+using xlsj_calc::Field;
 using xlsj_calc::Fixed;
+using xlsj_calc::Trim;
+using xlsj_calc::Where;
 
 // Deviations in millimetres to the tenth.
 std::string Mm(double metres) { return Fixed(metres * 1000, 1); }
