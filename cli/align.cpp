@@ -113,12 +113,12 @@ void Outside(Context &ctx, const Table &table, const Record &record, const std::
 } // namespace
 
 int RunAlign(const std::vector<std::string> &args, Context &ctx) {
-    static constexpr OptionSpec kSpec[] = {
+    static constexpr OptionRule kRules[] = {
         {"--jd", true},          {"--start", true},    {"--break", true, true},
         {"--profile", true},     {"--decimals", true}, {"--to-xy", true},
         {"--to-chainage", true}, {"--stakes", true},   {"-o", true}};
     std::string error;
-    const auto options = ParseOptions(args, kSpec, error);
+    const auto options = ParseOptions(args, kRules, error);
     if (!options)
         return UsageError(ctx, error, kAlignUsage);
     if (!options->Positional().empty())

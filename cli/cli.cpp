@@ -44,7 +44,7 @@ std::vector<std::string> Options::Values(std::string_view name) const {
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string> &args,
-                                    std::span<const OptionSpec> spec, std::string &error) {
+                                    std::span<const OptionRule> rules, std::string &error) {
     Options options;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -59,8 +59,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string> &args,
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const OptionSpec *found = nullptr;
-        for (const OptionSpec &s : spec)
+        const OptionRule *found = nullptr;
+        for (const OptionRule &s : rules)
             if (s.name == name)
                 found = &s;
         if (found == nullptr) {

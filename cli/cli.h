@@ -31,7 +31,7 @@ struct Context {
 
 // --------------------------------------------------------------------------------- options
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;   // "--jd"
     bool takesValue = false; // "--jd FILE" or "--jd=FILE"
     bool repeatable = false; // "--break" may stand more than once
@@ -49,7 +49,7 @@ public:
 
 private:
     friend std::optional<Options> ParseOptions(const std::vector<std::string> &,
-                                               std::span<const OptionSpec>, std::string &);
+                                               std::span<const OptionRule>, std::string &);
     std::map<std::string, std::vector<std::string>, std::less<>> values_;
     std::vector<std::string> positional_;
 };
@@ -57,7 +57,7 @@ private:
 // The options of a job's arguments; nothing, with `error` set (Chinese), for an unknown option,
 // a missing value, or a non-repeatable option given twice. "--" ends the options.
 std::optional<Options> ParseOptions(const std::vector<std::string> &args,
-                                    std::span<const OptionSpec> spec, std::string &error);
+                                    std::span<const OptionRule> rules, std::string &error);
 
 // Writes "vantrel-cli: <message>" and the usage text on standard error; returns kUsage.
 int UsageError(Context &ctx, std::string_view message, std::string_view usage);

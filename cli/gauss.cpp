@@ -57,7 +57,7 @@ std::optional<zbxt_calc::Ellipsoid> EllipsoidOption(const std::string &text) {
 } // namespace
 
 int RunGauss(const std::vector<std::string> &args, Context &ctx) {
-    static constexpr OptionSpec kSpec[] = {
+    static constexpr OptionRule kRules[] = {
         {"--forward"},
         {"--inverse"},
         {"--ellipsoid", true},
@@ -71,7 +71,7 @@ int RunGauss(const std::vector<std::string> &args, Context &ctx) {
         {"-o", true},
     };
     std::string error;
-    const auto options = ParseOptions(args, kSpec, error);
+    const auto options = ParseOptions(args, kRules, error);
     if (!options)
         return UsageError(ctx, error, kGaussUsage);
     if (options->Has("--forward") == options->Has("--inverse"))

@@ -107,11 +107,11 @@ std::optional<std::vector<std::vector<double>>> Numbers(const Table &table, int 
 
 template <int D> int RunHelmert(const std::vector<std::string> &args, Context &ctx) {
     using M = Model<D>;
-    static constexpr OptionSpec kSpec[] = {{"--fit", true},   {"--params-out", true},
-                                           {"--apply", true}, {"--params", true},
-                                           {"-o", true},      {"--decimals", true}};
+    static constexpr OptionRule kRules[] = {{"--fit", true},   {"--params-out", true},
+                                            {"--apply", true}, {"--params", true},
+                                            {"-o", true},      {"--decimals", true}};
     std::string error;
-    const auto options = ParseOptions(args, kSpec, error);
+    const auto options = ParseOptions(args, kRules, error);
     if (!options)
         return UsageError(ctx, error, M::Usage());
     const std::string *fitPath = options->Value("--fit");

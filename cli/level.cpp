@@ -90,12 +90,12 @@ template <typename T> const T *ResultOrTell(const shui_calc::Outcome<T> &outcome
 } // namespace
 
 int RunLevel(const std::vector<std::string> &args, Context &ctx) {
-    static constexpr OptionSpec kSpec[] = {
+    static constexpr OptionRule kRules[] = {
         {"--known", true}, {"--obs", true},      {"--dini", true},   {"--class", true},
         {"--unit", true},  {"--decimals", true}, {"--report", true}, {"-o", true},
     };
     std::string error;
-    const auto options = ParseOptions(args, kSpec, error);
+    const auto options = ParseOptions(args, kRules, error);
     if (!options)
         return UsageError(ctx, error, kLevelUsage);
     if (!options->Positional().empty())

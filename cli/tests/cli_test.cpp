@@ -125,13 +125,13 @@ TEST(CliInput, NumberAndChainageFieldsNameFileAndLine) {
 }
 
 TEST(CliOptions, ValuesFlagsRepeatsAndErrors) {
-    const cli::OptionSpec spec[] = {
+    const cli::OptionRule rules[] = {
         {"--jd", true}, {"--break", true, true}, {"--zone-prefix"}, {"-o", true}};
     std::string error;
     const auto options =
         cli::ParseOptions({"--jd", "JD.csv", "--break=K1+2=K1+1", "--break", "K2+0=K2+5",
                            "--zone-prefix", "in.csv", "-o", "-", "--", "--odd"},
-                          spec, error);
+                          rules, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(*options->Value("--jd"), "JD.csv");
     EXPECT_EQ(options->Values("--break"), (std::vector<std::string>{"K1+2=K1+1", "K2+0=K2+5"}));
@@ -150,7 +150,7 @@ TEST(CliOptions, ValuesFlagsRepeatsAndErrors) {
         {{"--zone-prefix=1"}, "选项不带值：--zone-prefix"},
     };
     for (const Bad &b : bad) {
-        EXPECT_FALSE(cli::ParseOptions(b.args, spec, error));
+        EXPECT_FALSE(cli::ParseOptions(b.args, rules, error));
         EXPECT_EQ(error, b.error);
     }
 }
@@ -175,8 +175,8 @@ TEST(CliOutput, WritesAllOrNothing) {
     const std::string target = folder.File("out.csv", "old\n");
     Streams s;
     std::string error;
-    const cli::OptionSpec spec[] = {{"-o", true}};
-    const auto toFile = cli::ParseOptions({"-o", target}, spec, error);
+    const cli::OptionRule rules[] = {{"-o", true}};
+    const auto toFile = cli::ParseOptions({"-o", target}, rules, error);
     ASSERT_TRUE(toFile);
     EXPECT_EQ(cli::WriteOutput(*toFile, "name,x\n", s.ctx), cli::kOk);
     EXPECT_EQ(ReadAll(target), "name,x\n");
@@ -184,11 +184,11 @@ TEST(CliOutput, WritesAllOrNothing) {
 
     // Into a folder that does not exist: a message, and nothing left behind.
     const auto missing =
-        cli::ParseOptions({"-o", (folder.Path("no") / "out.csv").string()}, spec, error);
+        cli::ParseOptions({"-o", (folder.Path("no") / "out.csv").string()}, rules, error);
     EXPECT_EQ(cli::WriteOutput(*missing, "x\n", s.ctx), cli::kFault);
     EXPECT_NE(s.err.str().find("无法写入文件"), std::string::npos);
 
-    const auto toStdout = cli::ParseOptions({}, spec, error);
+    const auto toStdout = cli::ParseOptions({}, rules, error);
     EXPECT_EQ(cli::WriteOutput(*toStdout, "a\n", s.ctx), cli::kOk);
     EXPECT_EQ(s.out.str(), "a\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path("")), fs::directory_iterator()), 1);

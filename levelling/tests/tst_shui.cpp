@@ -89,7 +89,7 @@ void EnterNetwork(QWidget &w, const QString &known, const QString &observations)
 QString Lines(const QStringList &lines) { return lines.join(u'\n') + u'\n'; }
 
 // The report without the precision blocks that follow each adjustment block (each ends with its
-// M_Δ line and a blank line), so the specified blocks can be compared to the byte.
+// M_Δ line and a blank line), so the adjustment blocks can be compared to the byte.
 QString WithoutPrecision(QString report) {
     static const QRegularExpression block(
         QStringLiteral("精度评定：\n(?:.*\n)*?[^\n]*M_Δ[^\n]*\n\n"));
@@ -420,11 +420,11 @@ private slots:
                            "\r\n"
                            "\r\n");
         const QByteArray bytes = ReadBytes(path);
-        // The specified blocks to the byte, then the precision block, then the file's line end.
-        QByteArray specified = platform::EncodeCp936(expected).value();
-        specified.chop(2);
-        QCOMPARE(bytes.left(specified.size()), specified);
-        QVERIFY(bytes.mid(specified.size())
+        // The adjustment blocks to the byte, then the precision block, then the file's line end.
+        QByteArray adjustmentBlocks = platform::EncodeCp936(expected).value();
+        adjustmentBlocks.chop(2);
+        QCOMPARE(bytes.left(adjustmentBlocks.size()), adjustmentBlocks);
+        QVERIFY(bytes.mid(adjustmentBlocks.size())
                     .startsWith(platform::EncodeCp936(u"精度评定：\r\n").value()));
         QVERIFY(bytes.endsWith("\r\n\r\n"));
         // Code page 936 indeed: "高" is B8 DF.
