@@ -1,6 +1,7 @@
 // number_input: what a typed or read number text holds.
 #include "core/number_input.h"
 
+#include "core/field_source.h"
 #include "core/numbers.h"
 
 #include <charconv>
@@ -145,6 +146,39 @@ std::string ChainageText(double metres, int decimals) {
     text += '+';
     text += metresText;
     return text;
+}
+
+BoxReading ReadBoxText(std::string_view text, BoxKind kind) {
+    BoxReading reading;
+    reading.text = NormalizeNumberText(text);
+    const NumberInput input = ReadNumberInput(reading.text);
+    reading.kind = input.kind;
+    reading.value = input.value;
+    if (kind == BoxKind::Chainage && input.kind != NumberKind::Whole &&
+        input.kind != NumberKind::Empty) {
+        if (const std::optional<double> metres = ParseChainage(reading.text)) {
+            // The shortest text that reads back to the same double, so no digit is lost between
+            // the box and the calculation.
+            char buffer[64];
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, *metres).ptr;
+            reading = {NumberKind::Whole, std::string(buffer, end), *metres};
+        }
+    }
+    return reading;
+}
+
+std::string NotANumberMessage(std::string_view label) {
+    return "“" + Quote40(label) + "”中不是数字，请检查";
+}
+
+std::string ReadAsText(double value) { return "按 " + NumberText(value) + " 计算"; }
+
+std::string FieldNotANumberMessage(long line, int field) {
+    return "第 " + std::to_string(line) + " 行第 " + std::to_string(field) + " 个数据不是数字";
+}
+
+bool FieldHoldsNoNumber(std::string_view field) {
+    return ReadNumberInput(field).kind == NumberKind::None;
 }
 
 } // namespace core

@@ -42,4 +42,40 @@ std::optional<double> ParseChainage(std::string_view text);
 // "K1+234.500", -12.3 gives "K-0+012.300". Metres are zero-padded to three integer digits.
 std::string ChainageText(double metres, int decimals);
 
+// What a box of a window is for: a plain number, or a chainage (which may also be written in
+// K-notation).
+enum class BoxKind { Number, Chainage };
+
+// A box text read for a calculation that takes texts.
+struct BoxReading {
+    // Whole also for a chainage in K-notation.
+    NumberKind kind = NumberKind::Empty;
+    // The text the calculation reads: the box text after NormalizeNumberText (so an ASCII text
+    // passes unchanged and gives the calculation exactly the figure it always gave), or for a
+    // chainage in K-notation its metres as the shortest text that reads back to the same double.
+    std::string text;
+    // The figure the calculation will compute with (see NumberInput::value).
+    double value = 0;
+};
+
+BoxReading ReadBoxText(std::string_view text, BoxKind kind);
+
+// "“半径”中不是数字，请检查": a box a computation needs holds no number. UTF-8; the label is
+// quoted to at most 40 characters.
+std::string NotANumberMessage(std::string_view label);
+
+// "按 1000 计算": the figure a box read only in part was computed with, as NumberText writes it.
+std::string ReadAsText(double value);
+
+// "第 12 行第 3 个数据不是数字": a numeric field of a data file holds no number (line and field
+// counted from 1).
+std::string FieldNotANumberMessage(long line, int field);
+
+// A file in which no usable record was found (binary data, a file of another kind).
+inline constexpr std::string_view kNoUsableDataMessage = "文件中没有可用的数据";
+
+// Whether a numeric field of a data file holds no number at all (after NormalizeNumberText; an
+// empty field is not counted here, the readers treat it as they always have).
+bool FieldHoldsNoNumber(std::string_view field);
+
 } // namespace core

@@ -5,6 +5,7 @@
 #include "platform/enter_runs.h"
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
+#include "platform/number_boxes.h"
 #include "route/qxshu_calc.h"
 #include "ui_qxshu.h"
 
@@ -22,10 +23,19 @@ qxshu::qxshu(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::qxshu>(
 qxshu::~qxshu() = default;
 
 void qxshu::Command1_Click() {
-    const std::string i1 = platform::BoxText(ui->Text1), i2 = platform::BoxText(ui->Text2),
-                      K = platform::BoxText(ui->Text3), H = platform::BoxText(ui->Text4),
-                      R = platform::BoxText(ui->Text5), s = platform::BoxText(ui->Text6),
-                      start = platform::BoxText(ui->Text7);
+    constexpr auto chainage = core::BoxKind::Chainage;
+    const auto texts = platform::ReadNumberBoxes(this, {{ui->Text1},
+                                                        {ui->Text2},
+                                                        {ui->Text3, chainage},
+                                                        {ui->Text4},
+                                                        {ui->Text5},
+                                                        {ui->Text6},
+                                                        {ui->Text7, chainage}});
+    if (!texts)
+        return;
+    const std::vector<std::string> &t = *texts;
+    const std::string &i1 = t[0], &i2 = t[1], &K = t[2], &H = t[3], &R = t[4], &s = t[5],
+                      &start = t[6];
     const auto outcome = qxshu_calc::Compute({i1, i2, K, H, R, s, start});
     // After a fault the listing of the last good computation stays, as after an empty box.
     if (const qxshu_calc::Result *result = platform::ResultOrShowFault(this, outcome))

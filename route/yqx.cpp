@@ -5,6 +5,7 @@
 #include "platform/enter_runs.h"
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
+#include "platform/number_boxes.h"
 #include "platform/progress.h"
 #include "route/yqx_calc.h"
 #include "ui_yqx.h"
@@ -23,11 +24,22 @@ yqx::yqx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::yqx>()) {
 yqx::~yqx() = default;
 
 void yqx::Command1_Click() {
-    const std::string JD = platform::BoxText(ui->Text1), XJD = platform::BoxText(ui->Text2),
-                      YJD = platform::BoxText(ui->Text3), R = platform::BoxText(ui->Text4),
-                      A0 = platform::BoxText(ui->Text5), alpha = platform::BoxText(ui->Text6),
-                      h = platform::BoxText(ui->Text7), offset = platform::BoxText(ui->Text8),
-                      s = platform::BoxText(ui->Text9), start = platform::BoxText(ui->Text10);
+    constexpr auto chainage = core::BoxKind::Chainage;
+    const auto texts = platform::ReadNumberBoxes(this, {{ui->Text1, chainage},
+                                                        {ui->Text2},
+                                                        {ui->Text3},
+                                                        {ui->Text4},
+                                                        {ui->Text5},
+                                                        {ui->Text6},
+                                                        {ui->Text7},
+                                                        {ui->Text8},
+                                                        {ui->Text9},
+                                                        {ui->Text10, chainage}});
+    if (!texts)
+        return;
+    const std::vector<std::string> &t = *texts;
+    const std::string &JD = t[0], &XJD = t[1], &YJD = t[2], &R = t[3], &A0 = t[4], &alpha = t[5],
+                      &h = t[6], &offset = t[7], &s = t[8], &start = t[9];
     platform::ProgressDialog progress(this, QStringLiteral("正在计算桩点…"));
     const auto outcome =
         yqx_calc::Compute({JD, XJD, YJD, R, A0, alpha, h, offset, s, start}, &progress);

@@ -6,6 +6,7 @@
 #include "platform/enter_runs.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
+#include "platform/number_boxes.h"
 #include "platform/progress.h"
 #include "platform/spreadsheet.h"
 #include "route/zhqx_calc.h"
@@ -37,12 +38,23 @@ zhqx::zhqx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zhqx>()) 
 zhqx::~zhqx() = default;
 
 void zhqx::Command1_Click() {
-    const std::string JD = platform::BoxText(ui->Text1), XJD = platform::BoxText(ui->Text2),
-                      YJD = platform::BoxText(ui->Text3), R = platform::BoxText(ui->Text4),
-                      A0 = platform::BoxText(ui->Text5), alpha = platform::BoxText(ui->Text6),
-                      L0 = platform::BoxText(ui->Text7), h = platform::BoxText(ui->Text8),
-                      offset = platform::BoxText(ui->Text9), s = platform::BoxText(ui->Text10),
-                      start = platform::BoxText(ui->Text11);
+    constexpr auto chainage = core::BoxKind::Chainage;
+    const auto texts = platform::ReadNumberBoxes(this, {{ui->Text1, chainage},
+                                                        {ui->Text2},
+                                                        {ui->Text3},
+                                                        {ui->Text4},
+                                                        {ui->Text5},
+                                                        {ui->Text6},
+                                                        {ui->Text7},
+                                                        {ui->Text8},
+                                                        {ui->Text9},
+                                                        {ui->Text10},
+                                                        {ui->Text11, chainage}});
+    if (!texts)
+        return;
+    const std::vector<std::string> &t = *texts;
+    const std::string &JD = t[0], &XJD = t[1], &YJD = t[2], &R = t[3], &A0 = t[4], &alpha = t[5],
+                      &L0 = t[6], &h = t[7], &offset = t[8], &s = t[9], &start = t[10];
     const auto planned =
         zhqx_calc::PlanStakes({JD, XJD, YJD, R, A0, alpha, L0, h, offset, s, start});
     const zhqx_calc::Plan *plan = platform::ResultOrShowFault(this, planned);

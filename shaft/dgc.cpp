@@ -5,6 +5,7 @@
 #include "platform/file_commands.h"
 #include "platform/grid.h"
 #include "platform/grid_entry_table.h"
+#include "platform/number_boxes.h"
 #include "shaft/dgc_calc.h"
 #include "ui_dgc.h"
 
@@ -87,15 +88,25 @@ dgc::dgc(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dgc>()) {
 dgc::~dgc() = default;
 
 void dgc::Command1_Click() {
-    using platform::BoxText;
-    using platform::CellText;
+    using platform::LabelOf;
     platform::Grid *grid = ui->MSFlexGrid1;
+    // The table is read down to the first row without a b reading.
+    int last = 0;
+    while (last + 1 < grid->Rows() && !grid->TextMatrix(last + 1, 4).isEmpty())
+        ++last;
+    const auto cells = platform::ReadNumberCells(this, grid, 1, last, {1, 2, 3, 4});
+    if (!cells)
+        return;
+    const auto boxes = platform::ReadNumberBoxes(this, {{ui->Text3, LabelOf(ui->Label1)},
+                                                        {ui->Text4, LabelOf(ui->Label2)},
+                                                        {ui->Text6, LabelOf(ui->Label3)},
+                                                        {ui->Text5, LabelOf(ui->Label4)}});
+    if (!boxes)
+        return;
     std::vector<dgc_calc::Readings> rows;
-    for (int i = 1; i < grid->Rows(); ++i)
-        rows.push_back({CellText(grid, i, 1), CellText(grid, i, 2), CellText(grid, i, 3),
-                        CellText(grid, i, 4)});
-    const std::string L = BoxText(ui->Text3), dl = BoxText(ui->Text4);
-    const std::string k = BoxText(ui->Text6), t = BoxText(ui->Text5);
+    for (const std::vector<std::string> &r : *cells)
+        rows.push_back({r[0], r[1], r[2], r[3]});
+    const std::string &L = (*boxes)[0], &dl = (*boxes)[1], &k = (*boxes)[2], &t = (*boxes)[3];
     const auto outcome = dgc_calc::Compute({.L = L, .dl = dl, .k = k, .t = t}, rows);
     const dgc_calc::Table *table = platform::ResultOrShowFault(this, outcome);
     if (!table)

@@ -4,6 +4,7 @@
 #include "platform/bridge.h"
 #include "platform/enter_runs.h"
 #include "platform/launch.h"
+#include "platform/number_boxes.h"
 #include "ui_nxsj.h"
 
 #include <QPainter>
@@ -68,7 +69,23 @@ nxsj_calc::Inputs nxsj::InputTexts() const {
 }
 
 void nxsj::Command1_Click() {
-    const auto outcome = nxsj_calc::Solve(InputTexts());
+    using platform::LabelOf;
+    // The labels of the two triangles are the same letters; the box's place tells them apart.
+    const QString above = LabelOf(ui->Label_Text7), below = LabelOf(ui->Label_Text8);
+    const auto texts =
+        platform::ReadNumberBoxes(this, {{ui->Text1, above + u' ' + LabelOf(ui->Label_Text1)},
+                                         {ui->Text2, above + u' ' + LabelOf(ui->Label_Text2)},
+                                         {ui->Text3, above + u' ' + LabelOf(ui->Label_Text3)},
+                                         {ui->Text7, above},
+                                         {ui->Text4, below + u' ' + LabelOf(ui->Label_Text4)},
+                                         {ui->Text5, below + u' ' + LabelOf(ui->Label_Text5)},
+                                         {ui->Text6, below + u' ' + LabelOf(ui->Label_Text6)},
+                                         {ui->Text8, below}});
+    if (!texts)
+        return;
+    const std::vector<std::string> &t = *texts;
+    const auto outcome =
+        nxsj_calc::Solve(nxsj_calc::Inputs{t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]});
     const nxsj_calc::Solution *solution = platform::ResultOrShowFault(this, outcome);
     if (!solution)
         return;

@@ -5,6 +5,7 @@
 #include "platform/file_commands.h"
 #include "platform/grid.h"
 #include "platform/grid_entry_table.h"
+#include "platform/number_boxes.h"
 #include "shaft/sjg_calc.h"
 #include "ui_sjg.h"
 
@@ -92,13 +93,19 @@ sjg::sjg(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::sjg>()) {
 sjg::~sjg() = default;
 
 void sjg::Command1_Click() {
-    using platform::CellText;
     platform::Grid *grid = ui->MSFlexGrid1;
+    // The table is read down to the first row without an α2.
+    int last = 0;
+    while (last + 1 < grid->Rows() && !grid->TextMatrix(last + 1, 7).isEmpty())
+        ++last;
+    const auto cells = platform::ReadNumberCells(this, grid, 1, last, {2, 3, 4, 5, 6, 7});
+    if (!cells)
+        return;
     std::vector<sjg_calc::Readings> rows;
-    for (int i = 1; i < grid->Rows(); ++i)
-        rows.push_back({CellText(grid, i, 1), CellText(grid, i, 2), CellText(grid, i, 3),
-                        CellText(grid, i, 4), CellText(grid, i, 5), CellText(grid, i, 6),
-                        CellText(grid, i, 7)});
+    for (const std::vector<std::string> &r : *cells) {
+        const int row = static_cast<int>(rows.size()) + 1;
+        rows.push_back({platform::CellText(grid, row, 1), r[0], r[1], r[2], r[3], r[4], r[5]});
+    }
     const auto outcome = sjg_calc::Compute(rows);
     const sjg_calc::Heights *heights = platform::ResultOrShowFault(this, outcome);
     if (!heights)

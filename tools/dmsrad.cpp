@@ -2,10 +2,10 @@
 #include "tools/dmsrad.h"
 
 #include "platform/bridge.h"
+#include "platform/number_boxes.h"
 #include "tools/dmsrad_calc.h"
 #include "ui_dmsrad.h"
 
-using platform::BoxText;
 using platform::ToBox;
 
 dmsrad::dmsrad(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dmsrad>()) {
@@ -18,15 +18,15 @@ dmsrad::dmsrad(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dmsra
 dmsrad::~dmsrad() = default;
 
 void dmsrad::Command1_Click() {
-    const auto outcome = dmsrad_calc::ToRadians({.degrees = BoxText(ui->Text1),
-                                                 .minutes = BoxText(ui->Text2),
-                                                 .seconds = BoxText(ui->Text3)});
+    const auto outcome = dmsrad_calc::ToRadians({.degrees = platform::NumberBoxText(ui->Text1),
+                                                 .minutes = platform::NumberBoxText(ui->Text2),
+                                                 .seconds = platform::NumberBoxText(ui->Text3)});
     if (const std::string *radians = platform::ResultOrShowFault(this, outcome))
         ui->Text4->setText(ToBox(*radians));
 }
 
 void dmsrad::Command2_Click() {
-    const auto outcome = dmsrad_calc::ToDms(BoxText(ui->Text4));
+    const auto outcome = dmsrad_calc::ToDms(platform::NumberBoxText(ui->Text4));
     const dmsrad_calc::DmsTexts *dms = platform::ResultOrShowFault(this, outcome);
     if (!dms)
         return;

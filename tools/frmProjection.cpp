@@ -4,10 +4,10 @@
 
 #include "core/numbers.h"
 #include "platform/bridge.h"
+#include "platform/number_boxes.h"
 #include "ui_frmProjection.h"
 
 using namespace frmProjection_calc;
-using platform::BoxText;
 using platform::ToBox;
 
 frmProjection::frmProjection(QWidget *parent)
@@ -85,7 +85,13 @@ void frmProjection::optCon_Click(bool checked) {
 }
 
 Outcome<Ellipsoid> frmProjection::ChosenEllipsoid() const {
-    return ResolveEllipsoid(ui->Combo1->currentIndex(), BoxText(ui->txta), BoxText(ui->txtalfa));
+    return ResolveEllipsoid(ui->Combo1->currentIndex(), platform::NumberBoxText(ui->txta),
+                            platform::NumberBoxText(ui->txtalfa));
+}
+
+std::optional<std::vector<std::string>> frmProjection::ReadXY() {
+    return platform::ReadNumberBoxes(this, {{ui->txtX, platform::LabelOf(ui->Label5)},
+                                            {ui->txtY, platform::LabelOf(ui->Label7)}});
 }
 
 bool frmProjection::ShowPlane(const Outcome<PlaneTexts> &result) {
@@ -103,14 +109,21 @@ void frmProjection::cmdCalc_Click() {
     if (!e)
         return;
     if (ui->optCon->isChecked()) {
-        const auto result = Inverse(*e, w, BoxText(ui->txtX), BoxText(ui->txtY));
+        const auto xy = ReadXY();
+        if (!xy)
+            return;
+        const auto result = Inverse(*e, w, (*xy)[0], (*xy)[1]);
         if (const GeodeticTexts *bl = platform::ResultOrShowFault(this, result)) {
             ui->txtB->setText(ToBox(bl->B));
             ui->txtL->setText(ToBox(bl->L));
         }
         return;
     }
-    ShowPlane(Forward(*e, w, BoxText(ui->txtB), BoxText(ui->txtL)));
+    const auto bl = platform::ReadNumberBoxes(this, {{ui->txtB, platform::LabelOf(ui->Label3)},
+                                                     {ui->txtL, platform::LabelOf(ui->Label4)}});
+    if (!bl)
+        return;
+    ShowPlane(Forward(*e, w, (*bl)[0], (*bl)[1]));
 }
 
 void frmProjection::cmdChange_Click() {
@@ -118,7 +131,8 @@ void frmProjection::cmdChange_Click() {
     const Ellipsoid *e = platform::ResultOrShowFault(this, chosen);
     if (!e)
         return;
-    if (!ShowPlane(ChangeWidth(*e, w, BoxText(ui->txtX), BoxText(ui->txtY))))
+    const auto xy = ReadXY();
+    if (!xy || !ShowPlane(ChangeWidth(*e, w, (*xy)[0], (*xy)[1])))
         return;
     // The boxes now hold coordinates of the other width, so that is the width every later
     // command works in; pressing again converts back. The zone buttons and the caption stay as
@@ -131,5 +145,6 @@ void frmProjection::cmdNear_Click() {
     const Ellipsoid *e = platform::ResultOrShowFault(this, chosen);
     if (!e)
         return;
-    ShowPlane(NeighbourZone(*e, w, BoxText(ui->txtX), BoxText(ui->txtY)));
+    if (const auto xy = ReadXY())
+        ShowPlane(NeighbourZone(*e, w, (*xy)[0], (*xy)[1]));
 }

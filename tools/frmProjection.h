@@ -7,6 +7,9 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Ui {
 class frmProjection;
@@ -31,6 +34,8 @@ private:
     // The ellipsoid of the list, for the custom item with a and 1/f from their boxes.
     frmProjection_calc::Outcome<frmProjection_calc::Ellipsoid> ChosenEllipsoid() const;
     // Writes a computed point into txtX and txtY; false after showing the fault instead.
+    // X and Y as the projection reads them, or nothing after saying which box holds no number.
+    std::optional<std::vector<std::string>> ReadXY();
     bool ShowPlane(const frmProjection_calc::Outcome<frmProjection_calc::PlaneTexts> &result);
 
     std::unique_ptr<Ui::frmProjection> ui;

@@ -3,6 +3,7 @@
 
 #include "platform/bridge.h"
 #include "platform/enter_runs.h"
+#include "platform/number_boxes.h"
 #include "tools/gao_calc.h"
 #include "ui_gao.h"
 
@@ -18,7 +19,7 @@ gao::gao(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::gao>()) {
 gao::~gao() = default;
 
 void gao::Command1_Click() {
-    const auto outcome = gao_calc::ZoneOf(platform::BoxText(ui->Text1));
+    const auto outcome = gao_calc::ZoneOf(platform::NumberBoxText(ui->Text1));
     const gao_calc::Zone *zone = platform::ResultOrShowFault(this, outcome);
     if (!zone)
         return;

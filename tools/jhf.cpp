@@ -2,6 +2,7 @@
 #include "tools/jhf.h"
 
 #include "platform/bridge.h"
+#include "platform/number_boxes.h"
 #include "tools/jhf_calc.h"
 #include "ui_jhf.h"
 
@@ -14,7 +15,29 @@
 
 namespace {
 
-using platform::BoxText;
+using platform::LabelOf;
+
+// The boxes of an angle: "角a 度", "角a 分", "角a 秒".
+std::vector<platform::NumberBox>
+AngleBoxes(const QLabel *angle, std::initializer_list<std::pair<QLineEdit *, QLabel *>> parts) {
+    std::vector<platform::NumberBox> boxes;
+    for (const auto &[box, unit] : parts)
+        boxes.push_back({box, LabelOf(angle) + u' ' + LabelOf(unit)});
+    return boxes;
+}
+
+// Reads the boxes of a command (each named by its label), or nothing after saying which box
+// holds no number.
+std::optional<std::vector<std::string>>
+Read(QWidget *window, std::initializer_list<std::pair<QLineEdit *, QLabel *>> named,
+     std::initializer_list<std::vector<platform::NumberBox>> angles = {}) {
+    std::vector<platform::NumberBox> boxes;
+    for (const auto &[box, label] : named)
+        boxes.push_back({box, LabelOf(label)});
+    for (const std::vector<platform::NumberBox> &angle : angles)
+        boxes.insert(boxes.end(), angle.begin(), angle.end());
+    return platform::ReadNumberBoxes(window, boxes);
+}
 
 // Writes P into the result boxes, or says why there is none and leaves them as they were.
 void Show(QWidget *window, const jhf_calc::Outcome<jhf_calc::Result> &outcome, QLineEdit *Xp,
@@ -193,10 +216,22 @@ jhf::jhf(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::jhf>()) {
 jhf::~jhf() = default;
 
 void jhf::Command1_Click() {
-    const auto r = jhf_calc::Forward(
-        {BoxText(ui->txtXa), BoxText(ui->txtYa)}, {BoxText(ui->txtXb), BoxText(ui->txtYb)},
-        {BoxText(ui->txtDua), BoxText(ui->txtFena), BoxText(ui->txtMiaoa)},
-        {BoxText(ui->txtDub), BoxText(ui->txtFenb), BoxText(ui->txtMiaob)});
+    const auto texts = Read(this,
+                            {{ui->txtXa, ui->lblXa},
+                             {ui->txtYa, ui->lblYa},
+                             {ui->txtXb, ui->lblXb},
+                             {ui->txtYb, ui->lblYb}},
+                            {AngleBoxes(ui->lblAnglea, {{ui->txtDua, ui->txtDuaUnit},
+                                                        {ui->txtFena, ui->txtFenaUnit},
+                                                        {ui->txtMiaoa, ui->txtMiaoaUnit}}),
+                             AngleBoxes(ui->lblAngleb, {{ui->txtDub, ui->txtDubUnit},
+                                                        {ui->txtFenb, ui->txtFenbUnit},
+                                                        {ui->txtMiaob, ui->txtMiaobUnit}})});
+    if (!texts)
+        return;
+    const std::vector<std::string> &t = *texts;
+    const auto r =
+        jhf_calc::Forward({t[0], t[1]}, {t[2], t[3]}, {t[4], t[5], t[6]}, {t[7], t[8], t[9]});
     Show(this, r, ui->txtXp, ui->txtYp);
 }
 
@@ -207,9 +242,17 @@ void jhf::Command2_Click() {
 }
 
 void jhf::Command4_Click() {
-    const auto r = jhf_calc::DistanceIntersection({BoxText(ui->txtceXa), BoxText(ui->txtceYa)},
-                                                  {BoxText(ui->txtceXb), BoxText(ui->txtceYb)},
-                                                  {.a = BoxText(ui->txta), .b = BoxText(ui->txtB)});
+    const auto texts = Read(this, {{ui->txtceXa, ui->lblceXa},
+                                   {ui->txtceYa, ui->lblceYa},
+                                   {ui->txtceXb, ui->lblceXb},
+                                   {ui->txtceYb, ui->lblceYb},
+                                   {ui->txta, ui->lbla},
+                                   {ui->txtB, ui->lblB}});
+    if (!texts)
+        return;
+    const std::vector<std::string> &t = *texts;
+    const auto r =
+        jhf_calc::DistanceIntersection({t[0], t[1]}, {t[2], t[3]}, {.a = t[4], .b = t[5]});
     Show(this, r, ui->txtceXp, ui->txtceYp);
 }
 
@@ -220,13 +263,28 @@ void jhf::Command3_Click() {
 }
 
 void jhf::Command6_Click() {
-    const auto r = jhf_calc::Resection(
-        {BoxText(ui->txthouXa), BoxText(ui->txthouYa)},
-        {BoxText(ui->txthouXb), BoxText(ui->txthouYb)},
-        {BoxText(ui->txthouXc), BoxText(ui->txthouYc)},
-        {BoxText(ui->txthoudua), BoxText(ui->txthoufena), BoxText(ui->txthoumiaoa)},
-        {BoxText(ui->txthoudub), BoxText(ui->txthoufenb), BoxText(ui->txthoumiaob)},
-        {BoxText(ui->txthouduc), BoxText(ui->txthoufenc), BoxText(ui->txthoumiaoc)});
+    const auto texts =
+        Read(this,
+             {{ui->txthouXa, ui->lblhouXa},
+              {ui->txthouYa, ui->lblhouYa},
+              {ui->txthouXb, ui->lblhouXb},
+              {ui->txthouYb, ui->lblhouYb},
+              {ui->txthouXc, ui->lblhouXc},
+              {ui->txthouYc, ui->lblhouYc}},
+             {AngleBoxes(ui->lblhouAnglea, {{ui->txthoudua, ui->txthouduaUnit},
+                                            {ui->txthoufena, ui->txthoufenaUnit},
+                                            {ui->txthoumiaoa, ui->txthoumiaoaUnit}}),
+              AngleBoxes(ui->lblhouAngleb, {{ui->txthoudub, ui->txthoudubUnit},
+                                            {ui->txthoufenb, ui->txthoufenbUnit},
+                                            {ui->txthoumiaob, ui->txthoumiaobUnit}}),
+              AngleBoxes(ui->lblhouAnglec, {{ui->txthouduc, ui->txthouducUnit},
+                                            {ui->txthoufenc, ui->txthoufencUnit},
+                                            {ui->txthoumiaoc, ui->txthoumiaocUnit}})});
+    if (!texts)
+        return;
+    const std::vector<std::string> &t = *texts;
+    const auto r = jhf_calc::Resection({t[0], t[1]}, {t[2], t[3]}, {t[4], t[5]}, {t[6], t[7], t[8]},
+                                       {t[9], t[10], t[11]}, {t[12], t[13], t[14]});
     Show(this, r, ui->txthouXp, ui->txthouYp);
 }
 

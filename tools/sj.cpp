@@ -4,6 +4,7 @@
 #include "platform/bridge.h"
 #include "platform/enter_runs.h"
 #include "platform/fonts.h"
+#include "platform/number_boxes.h"
 #include "tools/sj_calc.h"
 #include "ui_sj.h"
 
@@ -44,13 +45,19 @@ sj::sj(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::sj>()) {
 sj::~sj() = default;
 
 void sj::Command1_Click() {
-    using platform::BoxText;
+    using platform::LabelOf;
     using platform::ToBox;
-    const std::string Hs = BoxText(ui->Text1), i = BoxText(ui->Text2);
-    const std::string u = BoxText(ui->Text3), v = BoxText(ui->Text4);
-    const std::string l = BoxText(ui->Text5), alpha = BoxText(ui->Text6);
+    const auto texts = platform::ReadNumberBoxes(this, {{ui->Text1, LabelOf(ui->Label1)},
+                                                        {ui->Text2, LabelOf(ui->Label2)},
+                                                        {ui->Text3, LabelOf(ui->Label3)},
+                                                        {ui->Text4, LabelOf(ui->Label4)},
+                                                        {ui->Text5, LabelOf(ui->Label5)},
+                                                        {ui->Text6, LabelOf(ui->Label6)}});
+    if (!texts)
+        return;
+    const std::vector<std::string> &t = *texts;
     const auto outcome =
-        sj_calc::Stadia({.Hs = Hs, .i = i, .u = u, .v = v, .l = l, .alpha = alpha});
+        sj_calc::Stadia({.Hs = t[0], .i = t[1], .u = t[2], .v = t[3], .l = t[4], .alpha = t[5]});
     const sj_calc::StadiaResult *result = platform::ResultOrShowFault(this, outcome);
     if (!result)
         return;

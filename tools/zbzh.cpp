@@ -3,11 +3,10 @@
 
 #include "platform/bridge.h"
 #include "platform/file_commands.h"
+#include "platform/number_boxes.h"
 #include "platform/progress.h"
 #include "tools/zbzh_calc.h"
 #include "ui_zbzh.h"
-
-using platform::BoxText;
 
 zbzh::zbzh(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zbzh>()) {
     ui->setupUi(this);
@@ -19,13 +18,26 @@ zbzh::zbzh(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zbzh>()) 
 zbzh::~zbzh() = default;
 
 void zbzh::Command2_Click() {
+    // The boxes stand in a table: a row for the station and one for the backsight, a column for
+    // each coordinate; a box is named by its row and column.
+    using platform::LabelOf;
+    const QString station = LabelOf(ui->Label1), backsight = LabelOf(ui->Label2);
+    const QString X = LabelOf(ui->Label3), Y = LabelOf(ui->Label4);
+    const QString trueX = LabelOf(ui->Label5), trueY = LabelOf(ui->Label6);
+    const auto texts = platform::ReadNumberBoxes(this, {{ui->Text1, station + X},
+                                                        {ui->Text2, station + Y},
+                                                        {ui->Text3, backsight + X},
+                                                        {ui->Text4, backsight + Y},
+                                                        {ui->Text6, station + trueX},
+                                                        {ui->Text7, station + trueY},
+                                                        {ui->Text8, backsight + trueX},
+                                                        {ui->Text9, backsight + trueY},
+                                                        {ui->Text5, LabelOf(ui->Label7)}});
+    if (!texts)
+        return;
     ui->Text10->clear();
-    const std::string SJx = BoxText(ui->Text1), SJy = BoxText(ui->Text2);
-    const std::string Xb1 = BoxText(ui->Text3), Yb1 = BoxText(ui->Text4);
-    const std::string STx = BoxText(ui->Text6), STy = BoxText(ui->Text7);
-    const std::string Xb = BoxText(ui->Text8), Yb = BoxText(ui->Text9);
-    const std::string k = BoxText(ui->Text5);
-    const auto oriented = zbzh_calc::Orient({SJx, SJy, Xb1, Yb1, STx, STy, Xb, Yb, k});
+    const std::vector<std::string> &t = *texts;
+    const auto oriented = zbzh_calc::Orient({t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]});
     const zbzh_calc::Orientation *o = platform::ResultOrShowFault(this, oriented);
     if (!o)
         return;

@@ -2,10 +2,10 @@
 #include "tools/zszb.h"
 
 #include "platform/bridge.h"
+#include "platform/number_boxes.h"
 #include "tools/zszb_calc.h"
 #include "ui_zszb.h"
 
-using platform::BoxText;
 using platform::ToBox;
 
 zszb::zszb(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zszb>()) {
@@ -17,9 +17,18 @@ zszb::zszb(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zszb>()) 
 zszb::~zszb() = default;
 
 void zszb::Command1_Click() {
-    const std::string X1 = BoxText(ui->Text1), Y1 = BoxText(ui->Text2);
-    const std::string X2 = BoxText(ui->Text3), Y2 = BoxText(ui->Text4);
-    const auto outcome = zszb_calc::Inverse({.X = X1, .Y = Y1}, {.X = X2, .Y = Y2});
+    // Both points have boxes labelled X and Y; the group box names the point.
+    using platform::LabelOf;
+    const QString first = LabelOf(ui->Frame2->title()) + u' ';
+    const QString second = LabelOf(ui->Frame3->title()) + u' ';
+    const auto t = platform::ReadNumberBoxes(this, {{ui->Text1, first + LabelOf(ui->Label1)},
+                                                    {ui->Text2, first + LabelOf(ui->Label2)},
+                                                    {ui->Text3, second + LabelOf(ui->Label3)},
+                                                    {ui->Text4, second + LabelOf(ui->Label4)}});
+    if (!t)
+        return;
+    const auto outcome =
+        zszb_calc::Inverse({.X = (*t)[0], .Y = (*t)[1]}, {.X = (*t)[2], .Y = (*t)[3]});
     const zszb_calc::InverseResult *result = platform::ResultOrShowFault(this, outcome);
     if (!result)
         return;
@@ -28,8 +37,11 @@ void zszb::Command1_Click() {
 }
 
 void zszb::Command2_Click() {
-    const std::string azimuth = BoxText(ui->Text5), distance = BoxText(ui->Text6);
-    const auto outcome = zszb_calc::Forward({.azimuth = azimuth, .distance = distance});
+    const auto t = platform::ReadNumberBoxes(this, {{ui->Text5, platform::LabelOf(ui->Label5)},
+                                                    {ui->Text6, platform::LabelOf(ui->Label6)}});
+    if (!t)
+        return;
+    const auto outcome = zszb_calc::Forward({.azimuth = (*t)[0], .distance = (*t)[1]});
     const zszb_calc::ForwardResult *result = platform::ResultOrShowFault(this, outcome);
     if (!result)
         return;

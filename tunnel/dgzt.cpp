@@ -5,6 +5,7 @@
 #include "platform/enter_runs.h"
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
+#include "platform/number_boxes.h"
 #include "platform/report_box.h"
 #include "tunnel/dgzt_calc.h"
 #include "ui_dgzt.h"
@@ -26,12 +27,27 @@ dgzt::dgzt(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dgzt>()) 
 dgzt::~dgzt() = default;
 
 void dgzt::Command1_Click() {
-    dgzt_calc::Inputs in;
+    // Text2 holds X of the three reference points, then Y, then Z; Text3 their distances.
+    using platform::LabelOf;
+    const QLabel *points[] = {ui->LabelPoint_0, ui->LabelPoint_1, ui->LabelPoint_2};
+    const QLabel *axes[] = {ui->LabelX, ui->LabelY, ui->LabelZ};
+    std::vector<platform::NumberBox> boxes;
     for (std::size_t i = 0; i < Text2.size(); ++i)
-        in.Text2[i] = platform::BoxText(Text2[i]);
+        boxes.push_back({Text2[i], LabelOf(points[i % 3]) + u' ' + LabelOf(axes[i / 3])});
     for (std::size_t i = 0; i < Text3.size(); ++i)
-        in.Text3[i] = platform::BoxText(Text3[i]);
-    in.Text4 = platform::BoxText(ui->Text4);
+        boxes.push_back(
+            {Text3[i], LabelOf(points[i]) + u' ' + LabelOf(ui->LabelDistance).simplified()});
+    boxes.push_back({ui->Text4, LabelOf(ui->LabelHeight)});
+    const auto texts = platform::ReadNumberBoxes(this, boxes);
+    if (!texts)
+        return;
+    dgzt_calc::Inputs in;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < Text2.size(); ++i)
+        in.Text2[i] = (*texts)[next++];
+    for (std::size_t i = 0; i < Text3.size(); ++i)
+        in.Text3[i] = (*texts)[next++];
+    in.Text4 = (*texts)[next];
     const auto outcome = dgzt_calc::Compute(in);
     if (const dgzt_calc::Attitude *result = platform::ResultOrShowFault(this, outcome))
         platform::AppendToReport(ui->Text1, platform::ToBox(result->block));
