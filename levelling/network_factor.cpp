@@ -36,10 +36,15 @@ const int *Seek(const int *at, const int *end, int row) {
 
 } // namespace
 
-// CHOLMOD's supernodal factor LLᵀ (approximate-minimum-degree ordering, relaxed supernodes):
-// the columns fall into supernodes, runs of columns that share one row pattern below their
-// diagonal block, each stored as a dense column-major block of all its rows (the diagonal
-// block's rows first). The selected inverse Z is kept in the same layout as L.
+// CHOLMOD's factor, approximate-minimum-degree ordering, of one of two kinds as CHOLMOD finds
+// faster for the matrix (the choice a plain call of it makes):
+//  - supernodal LLᵀ (relaxed supernodes), for networks whose factor fills in, a lattice: the
+//    columns fall into supernodes, runs of columns that share one row pattern below their
+//    diagonal block, each stored as a dense column-major block of all its rows (the diagonal
+//    block's rows first);
+//  - simplicial LDLᵀ, for networks whose factor stays thin, a corridor: each column of L its
+//    own list of rows, the first of them the diagonal, which holds D.
+// The selected inverse Z is kept in the layout of L.
 struct Factor::Impl {
     cholmod_common common;
     cholmod_factor *L = nullptr;
@@ -47,7 +52,9 @@ struct Factor::Impl {
     std::vector<int> place;
     // The supernode each column of the factor belongs to.
     std::vector<int> superOf;
+    // Z in the storage of L; of a simplicial factor its diagonal apart (where L holds D).
     std::vector<double> z;
+    std::vector<double> zDiagonal;
     long long nonZeros = 0;
 
     Impl() {
@@ -57,7 +64,6 @@ struct Factor::Impl {
         common.nmethods = 1;
         common.method[0].ordering = CHOLMOD_AMD;
         common.postorder = 1;
-        common.supernodal = CHOLMOD_SUPERNODAL;
         common.final_asis = 1;
     }
     ~Impl() {
@@ -74,6 +80,14 @@ struct Factor::Impl {
     const int *Px() const { return static_cast<const int *>(L->px); }
     const int *Rows() const { return static_cast<const int *>(L->s); }
     const double *Values() const { return static_cast<const double *>(L->x); }
+    // Simplicial: column j's rows are ColumnStart(j) .. ColumnEnd(j) of Rows()/Values(), the
+    // diagonal first.
+    const int *ColumnStart() const { return static_cast<const int *>(L->p); }
+    const int *ColumnCount() const { return static_cast<const int *>(L->nz); }
+    const int *SimplicialRows() const { return static_cast<const int *>(L->i); }
+
+    void SupernodalSelectedInverse();
+    void SimplicialSelectedInverse();
 };
 
 Factor::Factor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -81,11 +95,15 @@ Factor::Factor(Factor &&) noexcept = default;
 Factor &Factor::operator=(Factor &&) noexcept = default;
 Factor::~Factor() = default;
 
-std::optional<Factor> Factor::Compute(int n, const std::vector<Entry> &lower) {
+std::optional<Factor> Factor::Compute(int n, const std::vector<Entry> &lower, Kind kind) {
     if (n <= 0)
         return std::nullopt;
     auto impl = std::make_unique<Impl>();
     cholmod_common *cc = &impl->common;
+    if (kind == Kind::Supernodal)
+        cc->supernodal = CHOLMOD_SUPERNODAL;
+    else if (kind == Kind::Simplicial)
+        cc->supernodal = CHOLMOD_SIMPLICIAL;
     cholmod_triplet *T = cholmod_allocate_triplet(static_cast<size_t>(n), static_cast<size_t>(n),
                                                   lower.size(), -1, CHOLMOD_REAL, cc);
     if (T == nullptr)
@@ -113,27 +131,45 @@ std::optional<Factor> Factor::Compute(int n, const std::vector<Entry> &lower) {
     const bool factored = impl->L != nullptr && cholmod_factorize(N, impl->L, cc) != 0 &&
                           cc->status == CHOLMOD_OK && impl->L->minor == impl->L->n;
     cholmod_free_sparse(&N, cc);
-    if (!factored || !impl->L->is_super)
+    if (!factored || impl->L->xtype != CHOLMOD_REAL || impl->L->is_ll != impl->L->is_super)
         return std::nullopt;
 
     const int *perm = static_cast<const int *>(impl->L->Perm);
     impl->place.assign(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i)
         impl->place[perm[i]] = i;
+    // The pivot of LDLᵀ: D, or the square of L's diagonal element.
+    const auto pivotFine = [&](int column, double pivot) {
+        return pivot > kSingularPivot * std::fabs(diagonal[perm[column]]);
+    };
+    const double *x = impl->Values();
+    if (!impl->L->is_super) {
+        const int *start = impl->ColumnStart();
+        const int *count = impl->ColumnCount();
+        const int *rows = impl->SimplicialRows();
+        for (int j = 0; j < n; ++j) {
+            if (count[j] < 1 || rows[start[j]] != j || !pivotFine(j, x[start[j]]))
+                return std::nullopt;
+            // The selected inversion walks each column's rows in ascending order, which is
+            // how the factorization leaves them.
+            if (!std::is_sorted(rows + start[j], rows + start[j] + count[j]))
+                return std::nullopt;
+            impl->nonZeros += count[j] - 1;
+        }
+        return Factor(std::move(impl));
+    }
     impl->superOf.assign(static_cast<std::size_t>(n), 0);
     const int *super = impl->Super();
     const int *pi = impl->Pi();
     const int *px = impl->Px();
-    const double *x = impl->Values();
     for (int s = 0; s < impl->Supernodes(); ++s) {
         const int first = super[s], cols = super[s + 1] - first, rows = pi[s + 1] - pi[s];
         impl->nonZeros += static_cast<long long>(cols) * (rows - cols) +
                           static_cast<long long>(cols) * (cols - 1) / 2;
         for (int c = 0; c < cols; ++c) {
             impl->superOf[first + c] = s;
-            // The pivot of LDLᵀ is the square of L's diagonal element.
             const double l = x[px[s] + static_cast<std::ptrdiff_t>(c) * rows + c];
-            if (!(l * l > kSingularPivot * std::fabs(diagonal[perm[first + c]])))
+            if (!pivotFine(first + c, l * l))
                 return std::nullopt;
         }
     }
@@ -156,6 +192,13 @@ std::vector<double> Factor::Solve(const std::vector<double> &b) const {
 }
 
 void Factor::ComputeSelectedInverse() {
+    if (impl_->L->is_super)
+        impl_->SupernodalSelectedInverse();
+    else
+        impl_->SimplicialSelectedInverse();
+}
+
+void Factor::Impl::SupernodalSelectedInverse() {
     // For a supernode J with diagonal block L_JJ and the rows R below it, L_RJ, and
     // Λ = L_RJ·L_JJ⁻¹, the inverse Z = N⁻¹ satisfies (Takahashi, Fagan and Chen 1973, taken
     // block by block):
@@ -163,13 +206,12 @@ void Factor::ComputeSelectedInverse() {
     // Every pair of rows of R lies on the pattern of a later supernode, so going from the last
     // supernode to the first, Z_RR is gathered from what is already computed, and no element
     // outside the pattern is ever formed: the work is of the order of the factorization's.
-    const Impl &f = *impl_;
+    const Impl &f = *this;
     const int *super = f.Super();
     const int *pi = f.Pi();
     const int *px = f.Px();
     const int *rowsOf = f.Rows();
     const double *lx = f.Values();
-    std::vector<double> &z = impl_->z;
     z.assign(static_cast<std::size_t>(f.L->xsize), 0.0);
 
     Matrix zrr, lambda, zrj, linv;
@@ -227,10 +269,84 @@ void Factor::ComputeSelectedInverse() {
     }
 }
 
+void Factor::Impl::SimplicialSelectedInverse() {
+    const int n = static_cast<int>(L->n);
+    const int *begin = ColumnStart();
+    const int *count = ColumnCount();
+    const int *rowOf = SimplicialRows();
+    const double *l = Values();
+    z.assign(static_cast<std::size_t>(L->nzmax), 0.0);
+    zDiagonal.assign(static_cast<std::size_t>(n), 0.0);
+
+    // Column j of Z below the diagonal is −Σₖ Z(:,k)·L(k,j) over the rows k of L's column j,
+    // and L's pattern is closed under that sum: for rows k < i of column j, row i lies in
+    // column k too. Z is kept only on and below the diagonal, so each Z(i,k) found is used twice:
+    // for row i and, as Z(k,i), for row k. The rows of a column are sorted, so the search for
+    // the next row of column j in column k goes on from where the last one ended: the work is
+    // that of the factorization, times a logarithm at most.
+    std::vector<double> sum;
+    // Where each row of column j stands in it (valid where mark[row] == j), for walking a long
+    // stretch of column k that holds most of column j's rows.
+    std::vector<int> mark(static_cast<std::size_t>(n), -1);
+    std::vector<int> place(static_cast<std::size_t>(n), 0);
+    for (int j = n - 1; j >= 0; --j) {
+        const int first = begin[j] + 1, m = count[j] - 1;
+        sum.assign(static_cast<std::size_t>(m), 0.0);
+        for (int a = 0; a < m; ++a) {
+            mark[rowOf[first + a]] = j;
+            place[rowOf[first + a]] = a;
+        }
+        for (int b = 0; b < m; ++b) {
+            const int k = rowOf[first + b];
+            const double lkj = l[first + b];
+            double sumB = sum[b] + zDiagonal[k] * lkj;
+            const int *at = rowOf + begin[k] + 1;
+            const int *end = rowOf + begin[k] + count[k];
+            const int wanted = m - b - 1;
+            if (end - at <= 4 * wanted) {
+                // Column k is little longer than what is wanted of it: walk it whole.
+                for (const int *q = at; q < end; ++q) {
+                    if (mark[*q] != j)
+                        continue;
+                    const int a = place[*q];
+                    const double zik = z[static_cast<std::size_t>(q - rowOf)];
+                    sum[a] += zik * lkj;
+                    sumB += zik * l[first + a];
+                }
+            } else {
+                for (int a = b + 1; a < m; ++a) {
+                    at = Seek(at, end, rowOf[first + a]);
+                    const double zik = z[static_cast<std::size_t>(at - rowOf)];
+                    sum[a] += zik * lkj;
+                    sumB += zik * l[first + a];
+                }
+            }
+            sum[b] = sumB;
+        }
+        double diagonal = 1.0 / l[begin[j]];
+        for (int a = 0; a < m; ++a) {
+            z[first + a] = -sum[a];
+            diagonal -= l[first + a] * z[first + a];
+        }
+        zDiagonal[j] = diagonal;
+    }
+}
+
 std::optional<double> Factor::InverseAt(int i, int j) const {
     const Impl &f = *impl_;
     const int a = f.place[i], b = f.place[j];
     const int row = std::max(a, b), col = std::min(a, b);
+    if (!f.L->is_super) {
+        if (row == col)
+            return f.zDiagonal[col];
+        const int *rows = f.SimplicialRows();
+        const int *begin = rows + f.ColumnStart()[col] + 1;
+        const int *end = rows + f.ColumnStart()[col] + f.ColumnCount()[col];
+        const int *at = std::lower_bound(begin, end, row);
+        if (at == end || *at != row)
+            return std::nullopt;
+        return f.z[static_cast<std::size_t>(at - rows)];
+    }
     const int K = f.superOf[col];
     const int kFirst = f.Super()[K], kCols = f.Super()[K + 1] - kFirst;
     const int kRows = f.Pi()[K + 1] - f.Pi()[K];

@@ -19,11 +19,17 @@ struct Entry {
 
 class Factor {
 public:
+    // How the factor is stored: as CHOLMOD finds faster for the matrix (supernodal where the
+    // factor fills in, as on a lattice; simplicial where it stays thin, as along a corridor), or
+    // either kind by force, so that both can be checked on one matrix.
+    enum class Kind { Automatic, Supernodal, Simplicial };
+
     // Factors the n×n symmetric matrix given by its lower triangle. Nothing when a pivot is not
     // positive or falls below 1e-13 of its diagonal element: for the normal matrix of a network
     // that is a group of unknowns tied to no known height (exactly singular, or singular but for
     // rounding). A real network's weakest pivot stays far above that bound.
-    static std::optional<Factor> Compute(int n, const std::vector<Entry> &lower);
+    static std::optional<Factor> Compute(int n, const std::vector<Entry> &lower,
+                                         Kind kind = Kind::Automatic);
 
     Factor(Factor &&) noexcept;
     Factor &operator=(Factor &&) noexcept;
