@@ -13,7 +13,7 @@
 #include "levelling/level_precision.h"
 #include "levelling/shui_calc.h"
 
-#include <suitesparse/cholmod.h>
+#include <cholmod.h>
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 namespace level_precision {
@@ -48,33 +47,66 @@ int Find(std::vector<int> &parent, int x) {
 }
 
 // The graph of the rings found so far, searched from both ends of a closing observation at
-// once, level by level, so a short ring costs a few steps however large the network.
+// once, level by level, so a short ring costs a few steps however large the network. Every
+// observation joins the graph in observation order, so the graph holds each node's
+// observations (in that order, after the known points' ties to node 0, numbered 0) up to the
+// one being closed: the lists are built once, and a search reads each only that far.
 class RingSearch {
 public:
-    explicit RingSearch(int nodes)
-        : adjacent_(static_cast<std::size_t>(nodes)), seen_(2, std::vector<int>(nodes, 0)),
-          via_(2, std::vector<std::pair<int, int>>(nodes)) {}
-
-    void AddEdge(int a, int b, int obs) {
-        adjacent_[a].push_back({b, obs});
-        adjacent_[b].push_back({a, obs});
+    explicit RingSearch(const shui_calc::LevellingNetwork &net)
+        : start_(static_cast<std::size_t>(net.PointCount) + 2, 0) {
+        const int nodes = net.PointCount + 1;
+        const auto count = [&](int node) { ++start_[node + 1]; };
+        for (int k = 1; k <= net.KnownCount; ++k) {
+            count(0);
+            count(k);
+        }
+        for (int j = 1; j <= net.ObsCount; ++j)
+            if (net.ObsFrom[j] != net.ObsTo[j]) {
+                count(net.ObsFrom[j]);
+                count(net.ObsTo[j]);
+            }
+        for (int node = 0; node < nodes; ++node)
+            start_[node + 1] += start_[node];
+        edges_.resize(static_cast<std::size_t>(start_[nodes]));
+        std::vector<int> next(start_.begin(), start_.end() - 1);
+        const auto add = [&](int a, int b, int obs) {
+            edges_[next[a]++] = {b, obs};
+            edges_[next[b]++] = {a, obs};
+        };
+        for (int k = 1; k <= net.KnownCount; ++k)
+            add(0, k, 0);
+        for (int j = 1; j <= net.ObsCount; ++j)
+            if (net.ObsFrom[j] != net.ObsTo[j])
+                add(net.ObsFrom[j], net.ObsTo[j], j);
+        for (auto &side : seen_)
+            side.assign(static_cast<std::size_t>(nodes), 0);
+        for (auto &side : via_)
+            side.resize(static_cast<std::size_t>(nodes));
     }
 
-    // The path from `a` to `b` as (node, observation that led to it) from a to b; the first
-    // element's observation is -1. Both ends must be connected.
-    std::vector<std::pair<int, int>> Path(int a, int b) {
+    // The path from `a` to `b` through observations before `before`, as (node, observation
+    // that led to it) from a to b; the first element's observation is -1. Both ends must be
+    // connected so.
+    const std::vector<std::pair<int, int>> &Path(int a, int b, int before) {
         ++stamp_;
-        std::vector<int> frontier[2] = {{a}, {b}};
+        for (auto &f : frontier_)
+            f.clear();
+        frontier_[0].push_back(a);
+        frontier_[1].push_back(b);
         seen_[0][a] = stamp_;
         seen_[1][b] = stamp_;
         via_[0][a] = {-1, -1};
         via_[1][b] = {-1, -1};
         int meet = a == b ? a : -1;
-        while (meet < 0 && !frontier[0].empty() && !frontier[1].empty()) {
-            const int side = frontier[0].size() <= frontier[1].size() ? 0 : 1;
-            std::vector<int> next;
-            for (int node : frontier[side]) {
-                for (const auto &[other, obs] : adjacent_[node]) {
+        while (meet < 0 && !frontier_[0].empty() && !frontier_[1].empty()) {
+            const int side = frontier_[0].size() <= frontier_[1].size() ? 0 : 1;
+            next_.clear();
+            for (int node : frontier_[side]) {
+                for (int e = start_[node]; e < start_[node + 1]; ++e) {
+                    const auto [other, obs] = edges_[e];
+                    if (obs >= before)
+                        break;
                     if (seen_[side][other] == stamp_)
                         continue;
                     seen_[side][other] = stamp_;
@@ -83,34 +115,38 @@ public:
                         meet = other;
                         break;
                     }
-                    next.push_back(other);
+                    next_.push_back(other);
                 }
                 if (meet >= 0)
                     break;
             }
-            frontier[side].swap(next);
+            frontier_[side].swap(next_);
         }
-        std::vector<std::pair<int, int>> path;
+        path_.clear();
         if (meet < 0)
-            return path;
+            return path_;
         for (int node = meet; node != -1; node = via_[0][node].first)
-            path.push_back({node, -1});
-        std::reverse(path.begin(), path.end());
+            path_.push_back({node, -1});
+        std::reverse(path_.begin(), path_.end());
         // Observation leading to each node from a: the one the a-side search reached it by.
-        for (std::size_t i = 1; i < path.size(); ++i)
-            path[i].second = via_[0][path[i].first].second;
+        for (std::size_t i = 1; i < path_.size(); ++i)
+            path_[i].second = via_[0][path_[i].first].second;
         for (int node = meet; via_[1][node].first != -1;) {
             const auto [prev, obs] = via_[1][node];
-            path.push_back({prev, obs});
+            path_.push_back({prev, obs});
             node = prev;
         }
-        return path;
+        return path_;
     }
 
 private:
-    std::vector<std::vector<std::pair<int, int>>> adjacent_;
-    std::vector<std::vector<int>> seen_;
-    std::vector<std::vector<std::pair<int, int>>> via_;
+    std::vector<int> start_;
+    std::vector<std::pair<int, int>> edges_;
+    std::vector<int> seen_[2];
+    std::vector<std::pair<int, int>> via_[2];
+    std::vector<int> frontier_[2];
+    std::vector<int> next_;
+    std::vector<std::pair<int, int>> path_;
     int stamp_ = 0;
 };
 
@@ -118,7 +154,7 @@ struct Step {
     int from, to, obs;
 };
 
-Closure MakeClosure(const shui_calc::LevellingNetwork &net, std::vector<Step> steps,
+Closure MakeClosure(const shui_calc::LevellingNetwork &net, std::vector<Step> &steps,
                     DistanceUnit unit, const level_class::ClassLimits &limits) {
     Closure c;
     // A ring through node 0 runs between two known points: start it where it leaves node 0.
@@ -131,6 +167,8 @@ Closure MakeClosure(const shui_calc::LevellingNetwork &net, std::vector<Step> st
         c.route = true;
     }
     double sum = 0, length = 0;
+    c.points.reserve(steps.size() + 1);
+    c.observations.reserve(steps.size());
     for (const Step &s : steps) {
         c.points.push_back(s.from);
         c.observations.push_back(s.obs);
@@ -179,29 +217,28 @@ std::vector<Closure> Closures(const shui_calc::LevellingNetwork &net, DistanceUn
     std::vector<int> parent(static_cast<std::size_t>(nodes));
     for (int k = 0; k < nodes; ++k)
         parent[k] = k <= net.KnownCount ? 0 : k;
-    RingSearch search(nodes);
-    for (int k = 1; k <= net.KnownCount; ++k)
-        search.AddEdge(0, k, 0);
+    RingSearch search(net);
     std::vector<Closure> closures;
+    std::vector<Step> steps;
     for (int j = 1; j <= net.ObsCount; ++j) {
         const int u = net.ObsFrom[j], v = net.ObsTo[j];
+        steps.clear();
         if (u == v) {
-            closures.push_back(MakeClosure(net, {{u, u, j}}, unit, limits));
+            steps.push_back({u, u, j});
+            closures.push_back(MakeClosure(net, steps, unit, limits));
             continue;
         }
         const int ru = Find(parent, u), rv = Find(parent, v);
         if (ru != rv) {
             parent[std::max(ru, rv)] = std::min(ru, rv); // node 0 stays the root of its group
-            search.AddEdge(u, v, j);
             continue;
         }
         // The ring: this observation from u to v, then the path found back from v to u.
-        const auto path = search.Path(u, v);
-        std::vector<Step> steps = {{u, v, j}};
+        const auto &path = search.Path(u, v, j);
+        steps.push_back({u, v, j});
         for (std::size_t i = path.size() - 1; i > 0; --i)
             steps.push_back({path[i].first, path[i - 1].first, path[i].second});
-        closures.push_back(MakeClosure(net, std::move(steps), unit, limits));
-        search.AddEdge(u, v, j);
+        closures.push_back(MakeClosure(net, steps, unit, limits));
     }
     return closures;
 }
@@ -251,22 +288,40 @@ Precision Evaluate(const shui_calc::LevellingNetwork &net,
     if (!p.closures.empty())
         p.mW = std::sqrt(wwl / static_cast<double>(p.closures.size()));
 
-    // Forward/back pairs: the runs of one section in observation order, taken two by two.
-    std::map<std::pair<int, int>, std::vector<int>> sections;
-    for (int j = 1; j <= p.n; ++j) {
-        const int a = net.ObsFrom[j], b = net.ObsTo[j];
-        if (a != b)
-            sections[{std::min(a, b), std::max(a, b)}].push_back(j);
+    // Forward/back pairs: the runs of one section in observation order, taken two by two;
+    // sections in the order of their lower and then their higher point number. Runs are
+    // grouped by their lower point (in observation order), then each group by its higher point.
+    std::vector<int> start(static_cast<std::size_t>(net.PointCount) + 2, 0);
+    for (int j = 1; j <= p.n; ++j)
+        if (net.ObsFrom[j] != net.ObsTo[j])
+            ++start[std::min(net.ObsFrom[j], net.ObsTo[j]) + 1];
+    for (int point = 0; point <= net.PointCount; ++point)
+        start[point + 1] += start[point];
+    std::vector<std::pair<int, int>> runs(static_cast<std::size_t>(start.back()));
+    {
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (int j = 1; j <= p.n; ++j)
+            if (net.ObsFrom[j] != net.ObsTo[j])
+                runs[next[std::min(net.ObsFrom[j], net.ObsTo[j])]++] = {
+                    std::max(net.ObsFrom[j], net.ObsTo[j]), j};
     }
     double ddr = 0;
-    for (const auto &[ends, runs] : sections) {
-        for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
-            const int a = runs[i], b = runs[i + 1];
-            const double back = net.ObsFrom[a] == net.ObsFrom[b] ? net.ObsDh[b] : -net.ObsDh[b];
-            const double delta = (net.ObsDh[a] - back) * 1000;
-            const double r = (net.ObsDist[a] + net.ObsDist[b]) * 0.5 * f;
-            ddr += delta * delta / r;
-            ++p.pairs;
+    for (int point = 0; point <= net.PointCount; ++point) {
+        const auto first = runs.begin() + start[point], last = runs.begin() + start[point + 1];
+        std::sort(first, last);
+        for (auto at = first; at != last;) {
+            auto end = at;
+            while (end != last && end->first == at->first)
+                ++end;
+            for (; at + 1 < end; at += 2) {
+                const int a = at->second, b = (at + 1)->second;
+                const double back = net.ObsFrom[a] == net.ObsFrom[b] ? net.ObsDh[b] : -net.ObsDh[b];
+                const double delta = (net.ObsDh[a] - back) * 1000;
+                const double r = (net.ObsDist[a] + net.ObsDist[b]) * 0.5 * f;
+                ddr += delta * delta / r;
+                ++p.pairs;
+            }
+            at = end;
         }
     }
     if (p.pairs > 0)

@@ -1,10 +1,10 @@
-// network_factor: the sparse LDLᵀ factor of a levelling network's normal matrix, its solves,
+// network_factor: the sparse Cholesky factor of a levelling network's normal matrix, its solves,
 // and the elements of the inverse on the factor's pattern.
 #include "levelling/network_factor.h"
 
-#include <Eigen/OrderingMethods>
-#include <Eigen/SparseCholesky>
-#include <Eigen/SparseCore>
+#include <Eigen/Dense>
+
+#include <cholmod.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +12,19 @@
 namespace network_factor {
 
 namespace {
-using SparseMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
-using Ldlt = Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::AMDOrdering<int>>;
 
-// The first position from `at` holding `row`, which lies ahead: usually close by, since the rows
-// sought are most of the rows of the column, so the search gallops out from `at` first.
+using Matrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::ColMajor>;
+using MatrixMap = Eigen::Map<Matrix>;
+using ConstMatrixMap = Eigen::Map<const Matrix>;
+
+// Below this share of its diagonal element a pivot (of LDLᵀ, the square of L's diagonal
+// element) is the rounding left of a zero one.
+constexpr double kSingularPivot = 1e-13;
+
+// The first position from `at` holding a row at or after `row`: the rows sought are ascending,
+// and usually close by, so the search gallops out from `at` first.
 const int *Seek(const int *at, const int *end, int row) {
-    if (*at >= row)
+    if (at >= end || *at >= row)
         return at;
     std::ptrdiff_t step = 1;
     while (at + step < end && at[step] < row) {
@@ -28,18 +34,60 @@ const int *Seek(const int *at, const int *end, int row) {
     return std::lower_bound(at + 1, std::min(at + step + 1, end), row);
 }
 
-// Below this share of its diagonal element a pivot is the rounding left of a zero one.
-constexpr double kSingularPivot = 1e-13;
 } // namespace
 
+// CHOLMOD's factor, approximate-minimum-degree ordering, of one of two kinds as CHOLMOD finds
+// faster for the matrix (the choice a plain call of it makes):
+//  - supernodal LLᵀ (relaxed supernodes), for networks whose factor fills in, a lattice: the
+//    columns fall into supernodes, runs of columns that share one row pattern below their
+//    diagonal block, each stored as a dense column-major block of all its rows (the diagonal
+//    block's rows first);
+//  - simplicial LDLᵀ, for networks whose factor stays thin, a corridor: each column of L its
+//    own list of rows, the first of them the diagonal, which holds D.
+// The selected inverse Z is kept in the layout of L.
 struct Factor::Impl {
-    Ldlt ldlt;
-    // Where each unknown went in the ordering: row i of N is row perm[i] of the factor.
-    std::vector<int> perm;
-    // N⁻¹ in the ordering of the factor: the diagonal, and the elements below it in the
-    // storage of L (same column pointers and row indices).
-    std::vector<double> inverseDiagonal;
-    std::vector<double> inverseBelow;
+    cholmod_common common;
+    cholmod_factor *L = nullptr;
+    // Row i of N is row place[i] of the factor.
+    std::vector<int> place;
+    // The supernode each column of the factor belongs to.
+    std::vector<int> superOf;
+    // Z in the storage of L; of a simplicial factor its diagonal apart (where L holds D).
+    std::vector<double> z;
+    std::vector<double> zDiagonal;
+    long long nonZeros = 0;
+
+    Impl() {
+        cholmod_start(&common);
+        common.print = 0;
+        common.error_handler = nullptr;
+        common.nmethods = 1;
+        common.method[0].ordering = CHOLMOD_AMD;
+        common.postorder = 1;
+        common.final_asis = 1;
+    }
+    ~Impl() {
+        if (L != nullptr)
+            cholmod_free_factor(&L, &common);
+        cholmod_finish(&common);
+    }
+    Impl(const Impl &) = delete;
+    Impl &operator=(const Impl &) = delete;
+
+    int Supernodes() const { return static_cast<int>(L->nsuper); }
+    const int *Super() const { return static_cast<const int *>(L->super); }
+    const int *Pi() const { return static_cast<const int *>(L->pi); }
+    const int *Px() const { return static_cast<const int *>(L->px); }
+    const int *Rows() const { return static_cast<const int *>(L->s); }
+    const double *Values() const { return static_cast<const double *>(L->x); }
+    // Simplicial: column j's rows are ColumnStart(j) .. ColumnEnd(j) of Rows()/Values(), the
+    // diagonal first.
+    const int *ColumnStart() const { return static_cast<const int *>(L->p); }
+    const int *ColumnCount() const { return static_cast<const int *>(L->nz); }
+    const int *SimplicialRows() const { return static_cast<const int *>(L->i); }
+
+    void SupernodalSelectedInverse();
+    void SimplicialSelectedInverse();
 };
 
 Factor::Factor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -47,55 +95,188 @@ Factor::Factor(Factor &&) noexcept = default;
 Factor &Factor::operator=(Factor &&) noexcept = default;
 Factor::~Factor() = default;
 
-std::optional<Factor> Factor::Compute(int n, const std::vector<Entry> &lower) {
-    std::vector<Eigen::Triplet<double, int>> triplets;
-    triplets.reserve(lower.size());
+std::optional<Factor> Factor::Compute(int n, const std::vector<Entry> &lower, Kind kind) {
+    if (n <= 0)
+        return std::nullopt;
+    auto impl = std::make_unique<Impl>();
+    cholmod_common *cc = &impl->common;
+    if (kind == Kind::Supernodal)
+        cc->supernodal = CHOLMOD_SUPERNODAL;
+    else if (kind == Kind::Simplicial)
+        cc->supernodal = CHOLMOD_SIMPLICIAL;
+    cholmod_triplet *T = cholmod_allocate_triplet(static_cast<size_t>(n), static_cast<size_t>(n),
+                                                  lower.size(), -1, CHOLMOD_REAL, cc);
+    if (T == nullptr)
+        return std::nullopt;
+    auto *Ti = static_cast<int *>(T->i);
+    auto *Tj = static_cast<int *>(T->j);
+    auto *Tx = static_cast<double *>(T->x);
     std::vector<double> diagonal(static_cast<std::size_t>(n), 0.0);
+    std::size_t k = 0;
     for (const Entry &e : lower) {
         if (e.row < e.col)
             continue;
-        triplets.emplace_back(e.row, e.col, e.value);
+        Ti[k] = e.row;
+        Tj[k] = e.col;
+        Tx[k++] = e.value;
         if (e.row == e.col)
             diagonal[e.row] += e.value;
     }
-    SparseMatrix N(n, n);
-    N.setFromTriplets(triplets.begin(), triplets.end());
-    std::vector<Eigen::Triplet<double, int>>().swap(triplets);
-
-    auto impl = std::make_unique<Impl>();
-    impl->ldlt.compute(N);
-    if (impl->ldlt.info() != Eigen::Success)
+    T->nnz = k;
+    cholmod_sparse *N = cholmod_triplet_to_sparse(T, 0, cc);
+    cholmod_free_triplet(&T, cc);
+    if (N == nullptr)
         return std::nullopt;
-    const auto &indices = impl->ldlt.permutationP().indices();
-    impl->perm.assign(indices.data(), indices.data() + indices.size());
-    const auto &d = impl->ldlt.vectorD();
-    for (int i = 0; i < n; ++i) {
-        const double pivot = d[impl->perm[i]];
-        if (!(pivot > kSingularPivot * std::fabs(diagonal[i])))
-            return std::nullopt;
+    impl->L = cholmod_analyze(N, cc);
+    const bool factored = impl->L != nullptr && cholmod_factorize(N, impl->L, cc) != 0 &&
+                          cc->status == CHOLMOD_OK && impl->L->minor == impl->L->n;
+    cholmod_free_sparse(&N, cc);
+    if (!factored || impl->L->xtype != CHOLMOD_REAL || impl->L->is_ll != impl->L->is_super)
+        return std::nullopt;
+
+    const int *perm = static_cast<const int *>(impl->L->Perm);
+    impl->place.assign(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i)
+        impl->place[perm[i]] = i;
+    // The pivot of LDLᵀ: D, or the square of L's diagonal element.
+    const auto pivotFine = [&](int column, double pivot) {
+        return pivot > kSingularPivot * std::fabs(diagonal[perm[column]]);
+    };
+    const double *x = impl->Values();
+    if (!impl->L->is_super) {
+        const int *start = impl->ColumnStart();
+        const int *count = impl->ColumnCount();
+        const int *rows = impl->SimplicialRows();
+        for (int j = 0; j < n; ++j) {
+            if (count[j] < 1 || rows[start[j]] != j || !pivotFine(j, x[start[j]]))
+                return std::nullopt;
+            // The selected inversion walks each column's rows in ascending order, which is
+            // how the factorization leaves them.
+            if (!std::is_sorted(rows + start[j], rows + start[j] + count[j]))
+                return std::nullopt;
+            impl->nonZeros += count[j] - 1;
+        }
+        return Factor(std::move(impl));
+    }
+    impl->superOf.assign(static_cast<std::size_t>(n), 0);
+    const int *super = impl->Super();
+    const int *pi = impl->Pi();
+    const int *px = impl->Px();
+    for (int s = 0; s < impl->Supernodes(); ++s) {
+        const int first = super[s], cols = super[s + 1] - first, rows = pi[s + 1] - pi[s];
+        impl->nonZeros += static_cast<long long>(cols) * (rows - cols) +
+                          static_cast<long long>(cols) * (cols - 1) / 2;
+        for (int c = 0; c < cols; ++c) {
+            impl->superOf[first + c] = s;
+            const double l = x[px[s] + static_cast<std::ptrdiff_t>(c) * rows + c];
+            if (!pivotFine(first + c, l * l))
+                return std::nullopt;
+        }
     }
     return Factor(std::move(impl));
 }
 
-int Factor::Size() const { return static_cast<int>(impl_->perm.size()); }
+int Factor::Size() const { return static_cast<int>(impl_->place.size()); }
 
 std::vector<double> Factor::Solve(const std::vector<double> &b) const {
-    const Eigen::Map<const Eigen::VectorXd> rhs(b.data(), static_cast<Eigen::Index>(b.size()));
-    const Eigen::VectorXd x = impl_->ldlt.solve(rhs);
-    return std::vector<double>(x.data(), x.data() + x.size());
+    cholmod_common *cc = &impl_->common;
+    const std::size_t n = impl_->place.size();
+    cholmod_dense *B = cholmod_allocate_dense(n, 1, n, CHOLMOD_REAL, cc);
+    std::copy(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n), static_cast<double *>(B->x));
+    cholmod_dense *X = cholmod_solve(CHOLMOD_A, impl_->L, B, cc);
+    const double *xs = static_cast<const double *>(X->x);
+    std::vector<double> result(xs, xs + n);
+    cholmod_free_dense(&X, cc);
+    cholmod_free_dense(&B, cc);
+    return result;
 }
 
 void Factor::ComputeSelectedInverse() {
-    const SparseMatrix &L = impl_->ldlt.matrixL().nestedExpression();
-    const auto &d = impl_->ldlt.vectorD();
-    const int n = static_cast<int>(L.cols());
-    const int *start = L.outerIndexPtr();
-    const int *rowOf = L.innerIndexPtr();
-    const double *l = L.valuePtr();
-    std::vector<double> &zDiag = impl_->inverseDiagonal;
-    std::vector<double> &zBelow = impl_->inverseBelow;
-    zDiag.assign(static_cast<std::size_t>(n), 0.0);
-    zBelow.assign(static_cast<std::size_t>(L.nonZeros()), 0.0);
+    if (impl_->L->is_super)
+        impl_->SupernodalSelectedInverse();
+    else
+        impl_->SimplicialSelectedInverse();
+}
+
+void Factor::Impl::SupernodalSelectedInverse() {
+    // For a supernode J with diagonal block L_JJ and the rows R below it, L_RJ, and
+    // Λ = L_RJ·L_JJ⁻¹, the inverse Z = N⁻¹ satisfies (Takahashi, Fagan and Chen 1973, taken
+    // block by block):
+    //     Z_RJ = −Z_RR·Λ,    Z_JJ = L_JJ⁻ᵀ·L_JJ⁻¹ − Λᵀ·Z_RJ.
+    // Every pair of rows of R lies on the pattern of a later supernode, so going from the last
+    // supernode to the first, Z_RR is gathered from what is already computed, and no element
+    // outside the pattern is ever formed: the work is of the order of the factorization's.
+    const Impl &f = *this;
+    const int *super = f.Super();
+    const int *pi = f.Pi();
+    const int *px = f.Px();
+    const int *rowsOf = f.Rows();
+    const double *lx = f.Values();
+    z.assign(static_cast<std::size_t>(f.L->xsize), 0.0);
+
+    Matrix zrr, lambda, zrj, linv;
+    std::vector<int> at; // where each row of R stands in the supernode holding its column
+    for (int J = f.Supernodes() - 1; J >= 0; --J) {
+        const int first = super[J], k = super[J + 1] - first;
+        const int ns = pi[J + 1] - pi[J], m = ns - k;
+        const int *R = rowsOf + pi[J] + k;
+        const ConstMatrixMap lj(lx + px[J], ns, k);
+        MatrixMap zj(z.data() + px[J], ns, k);
+
+        linv = lj.topRows(k).triangularView<Eigen::Lower>().solve(Matrix::Identity(k, k));
+        if (m == 0) {
+            zj.topRows(k).noalias() = linv.transpose() * linv;
+            continue;
+        }
+        lambda = lj.bottomRows(m) * linv;
+
+        // Z_RR, lower triangle, gathered column by column from the supernodes holding them.
+        zrr.resize(m, m);
+        at.resize(static_cast<std::size_t>(m));
+        for (int a = 0; a < m;) {
+            const int K = f.superOf[R[a]];
+            const int kFirst = super[K], kCols = super[K + 1] - kFirst;
+            const int kRows = pi[K + 1] - pi[K];
+            const int *kRow = rowsOf + pi[K];
+            const double *zk = z.data() + px[K];
+            int end = a;
+            while (end < m && R[end] < kFirst + kCols)
+                ++end;
+            // Rows within K's own columns stand at their offset; the rest are found among K's
+            // rows below, all ascending.
+            const int *p = kRow + kCols;
+            const int *pEnd = kRow + kRows;
+            for (int b = a; b < m; ++b) {
+                if (R[b] < kFirst + kCols) {
+                    at[b] = R[b] - kFirst;
+                } else {
+                    p = Seek(p, pEnd, R[b]);
+                    at[b] = static_cast<int>(p - kRow);
+                }
+            }
+            for (int c = a; c < end; ++c) {
+                const double *col = zk + static_cast<std::ptrdiff_t>(R[c] - kFirst) * kRows;
+                double *out = zrr.data() + static_cast<std::ptrdiff_t>(c) * m;
+                for (int b = c; b < m; ++b)
+                    out[b] = col[at[b]];
+            }
+            a = end;
+        }
+        zrj.noalias() = zrr.selfadjointView<Eigen::Lower>() * lambda;
+        zj.bottomRows(m) = -zrj;
+        zj.topRows(k).noalias() = linv.transpose() * linv;
+        zj.topRows(k).noalias() += lambda.transpose() * zrj;
+    }
+}
+
+void Factor::Impl::SimplicialSelectedInverse() {
+    const int n = static_cast<int>(L->n);
+    const int *begin = ColumnStart();
+    const int *count = ColumnCount();
+    const int *rowOf = SimplicialRows();
+    const double *l = Values();
+    z.assign(static_cast<std::size_t>(L->nzmax), 0.0);
+    zDiagonal.assign(static_cast<std::size_t>(n), 0.0);
 
     // Column j of Z below the diagonal is −Σₖ Z(:,k)·L(k,j) over the rows k of L's column j,
     // and L's pattern is closed under that sum: for rows k < i of column j, row i lies in
@@ -109,8 +290,7 @@ void Factor::ComputeSelectedInverse() {
     std::vector<int> mark(static_cast<std::size_t>(n), -1);
     std::vector<int> place(static_cast<std::size_t>(n), 0);
     for (int j = n - 1; j >= 0; --j) {
-        const int first = start[j], last = start[j + 1];
-        const int m = last - first;
+        const int first = begin[j] + 1, m = count[j] - 1;
         sum.assign(static_cast<std::size_t>(m), 0.0);
         for (int a = 0; a < m; ++a) {
             mark[rowOf[first + a]] = j;
@@ -119,9 +299,9 @@ void Factor::ComputeSelectedInverse() {
         for (int b = 0; b < m; ++b) {
             const int k = rowOf[first + b];
             const double lkj = l[first + b];
-            double sumB = sum[b] + zDiag[k] * lkj;
-            const int *at = rowOf + start[k];
-            const int *end = rowOf + start[k + 1];
+            double sumB = sum[b] + zDiagonal[k] * lkj;
+            const int *at = rowOf + begin[k] + 1;
+            const int *end = rowOf + begin[k] + count[k];
             const int wanted = m - b - 1;
             if (end - at <= 4 * wanted) {
                 // Column k is little longer than what is wanted of it: walk it whole.
@@ -129,52 +309,69 @@ void Factor::ComputeSelectedInverse() {
                     if (mark[*q] != j)
                         continue;
                     const int a = place[*q];
-                    const double zik = zBelow[static_cast<std::size_t>(q - rowOf)];
+                    const double zik = z[static_cast<std::size_t>(q - rowOf)];
                     sum[a] += zik * lkj;
                     sumB += zik * l[first + a];
                 }
             } else {
                 for (int a = b + 1; a < m; ++a) {
                     at = Seek(at, end, rowOf[first + a]);
-                    const double zik = zBelow[static_cast<std::size_t>(at - rowOf)];
+                    const double zik = z[static_cast<std::size_t>(at - rowOf)];
                     sum[a] += zik * lkj;
                     sumB += zik * l[first + a];
                 }
             }
             sum[b] = sumB;
         }
-        double diagonal = 1.0 / d[j];
+        double diagonal = 1.0 / l[begin[j]];
         for (int a = 0; a < m; ++a) {
-            zBelow[first + a] = -sum[a];
-            diagonal -= l[first + a] * zBelow[first + a];
+            z[first + a] = -sum[a];
+            diagonal -= l[first + a] * z[first + a];
         }
-        zDiag[j] = diagonal;
+        zDiagonal[j] = diagonal;
     }
 }
 
 std::optional<double> Factor::InverseAt(int i, int j) const {
-    const int a = impl_->perm[i], b = impl_->perm[j];
-    if (a == b)
-        return impl_->inverseDiagonal[a];
+    const Impl &f = *impl_;
+    const int a = f.place[i], b = f.place[j];
     const int row = std::max(a, b), col = std::min(a, b);
-    const SparseMatrix &L = impl_->ldlt.matrixL().nestedExpression();
-    const int *begin = L.innerIndexPtr() + L.outerIndexPtr()[col];
-    const int *end = L.innerIndexPtr() + L.outerIndexPtr()[col + 1];
-    const int *at = std::lower_bound(begin, end, row);
-    if (at == end || *at != row)
-        return std::nullopt;
-    return impl_->inverseBelow[static_cast<std::size_t>(at - L.innerIndexPtr())];
+    if (!f.L->is_super) {
+        if (row == col)
+            return f.zDiagonal[col];
+        const int *rows = f.SimplicialRows();
+        const int *begin = rows + f.ColumnStart()[col] + 1;
+        const int *end = rows + f.ColumnStart()[col] + f.ColumnCount()[col];
+        const int *at = std::lower_bound(begin, end, row);
+        if (at == end || *at != row)
+            return std::nullopt;
+        return f.z[static_cast<std::size_t>(at - rows)];
+    }
+    const int K = f.superOf[col];
+    const int kFirst = f.Super()[K], kCols = f.Super()[K + 1] - kFirst;
+    const int kRows = f.Pi()[K + 1] - f.Pi()[K];
+    const int *kRow = f.Rows() + f.Pi()[K];
+    int offset = 0;
+    if (row < kFirst + kCols) {
+        offset = row - kFirst;
+    } else {
+        const int *at = std::lower_bound(kRow + kCols, kRow + kRows, row);
+        if (at == kRow + kRows || *at != row)
+            return std::nullopt;
+        offset = static_cast<int>(at - kRow);
+    }
+    return f.z[f.Px()[K] + static_cast<std::size_t>(col - kFirst) * kRows + offset];
 }
 
 std::vector<double> Factor::InverseDiagonal() const {
-    std::vector<double> diagonal(impl_->perm.size());
-    for (std::size_t i = 0; i < diagonal.size(); ++i)
-        diagonal[i] = impl_->inverseDiagonal[impl_->perm[i]];
+    std::vector<double> diagonal(impl_->place.size());
+    for (std::size_t i = 0; i < diagonal.size(); ++i) {
+        const auto q = InverseAt(static_cast<int>(i), static_cast<int>(i));
+        diagonal[i] = *q;
+    }
     return diagonal;
 }
 
-long long Factor::FactorNonZeros() const {
-    return impl_->ldlt.matrixL().nestedExpression().nonZeros();
-}
+long long Factor::FactorNonZeros() const { return impl_->nonZeros; }
 
 } // namespace network_factor

@@ -31,15 +31,79 @@ std::string RowMessage(const char *table, std::size_t row, const char *column) {
 
 Fault RowFault(Fault::Kind kind, std::size_t row) { return Fault{kind, row, {}}; }
 
-// Adds `name` as the next point unless a point of that name is already numbered.
-void AddPoint(LevellingNetwork &net, std::unordered_map<std::string, int> &numbers,
-              const std::string &name) {
-    if (numbers.count(name) != 0)
-        return;
-    net.PointName.push_back(name);
-    net.PointH.push_back(0.0);
-    ++net.PointCount;
-    numbers.emplace(name, net.PointCount);
+// Point numbers by name: open addressing on the names' hashes, the names themselves kept once,
+// in the network's list. A million lookups of a large network's observations cost a few
+// milliseconds here.
+class PointNumbers {
+public:
+    explicit PointNumbers(const LevellingNetwork &net, std::size_t expected) : net_(net) {
+        std::size_t size = 16;
+        while (size < expected * 2)
+            size *= 2;
+        slots_.assign(size, Slot{});
+    }
+
+    // The number of the first point called `name`, 0 if there is none.
+    int Find(std::string_view name) const {
+        const std::size_t hash = std::hash<std::string_view>{}(name);
+        for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot &slot = slots_[i];
+            if (slot.number == 0)
+                return 0;
+            if (slot.hash == hash && net_.PointName[slot.number] == name)
+                return slot.number;
+        }
+    }
+
+    // Remembers `number` for `name` unless the name already has one; the name's number.
+    int Add(std::string_view name, int number) {
+        const std::size_t hash = std::hash<std::string_view>{}(name);
+        for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot &slot = slots_[i];
+            if (slot.number == 0) {
+                slot = {hash, number};
+                if (++count_ * 2 > slots_.size())
+                    Grow();
+                return number;
+            }
+            if (slot.hash == hash && net_.PointName[slot.number] == name)
+                return slot.number;
+        }
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        int number = 0;
+    };
+
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot &slot : old) {
+            if (slot.number == 0)
+                continue;
+            std::size_t i = slot.hash & (slots_.size() - 1);
+            while (slots_[i].number != 0)
+                i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = slot;
+        }
+    }
+
+    const LevellingNetwork &net_;
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
+// The number of the point called `name`, numbered next if it is new.
+int AddPoint(LevellingNetwork &net, PointNumbers &numbers, const std::string &name) {
+    const int number = numbers.Add(name, net.PointCount + 1);
+    if (number == net.PointCount + 1) {
+        net.PointName.push_back(name);
+        net.PointH.push_back(0.0);
+        ++net.PointCount;
+    }
+    return number;
 }
 
 std::optional<Fault> CheckSomethingToCompute(const LevellingNetwork &net) {
@@ -233,7 +297,7 @@ int Order(const LevellingNetwork &net, std::string_view name) {
 
 Outcome<std::string> ReadNetwork(const std::vector<KnownRow> &known,
                                  const std::vector<ObservationRow> &observations,
-                                 LevellingNetwork &net) {
+                                 LevellingNetwork &net, ReportText text) {
     net = LevellingNetwork{};
     // A read that stops half-way leaves no half-numbered network behind for the later commands
     // to compute on: they find an empty one and say so.
@@ -243,26 +307,32 @@ Outcome<std::string> ReadNetwork(const std::vector<KnownRow> &known,
     };
     net.KnownCount = static_cast<int>(known.size());
     net.ObsCount = static_cast<int>(observations.size());
+    net.PointName.reserve(known.size() + observations.size() / 2 + 1);
+    net.PointH.reserve(known.size() + observations.size() / 2 + 1);
     // Working lists sized by the real point count as points are numbered: a known point that no
     // observation uses must not push the numbering past the end of the heights.
-    std::unordered_map<std::string, int> numbers;
+    PointNumbers numbers(net, known.size() + observations.size() / 2);
     for (const KnownRow &row : known) {
         if (row.name.empty())
             return fail(Fault{Fault::Kind::EmptyKnownName});
         net.PointName.push_back(row.name);
         net.PointH.push_back(0.0);
         ++net.PointCount;
-        numbers.emplace(row.name, net.PointCount); // a repeated name keeps its first number
+        numbers.Add(row.name, net.PointCount); // a repeated name keeps its first number
     }
-    for (const ObservationRow &row : observations) {
+    net.ObsFrom.resize(observations.size() + 1, 0);
+    net.ObsTo.resize(observations.size() + 1, 0);
+    for (std::size_t j = 0; j < observations.size(); ++j) {
+        const ObservationRow &row = observations[j];
         if (row.from.empty())
             return fail(Fault{Fault::Kind::EmptyPointName});
-        AddPoint(net, numbers, row.from);
+        net.ObsFrom[j + 1] = AddPoint(net, numbers, row.from);
     }
-    for (const ObservationRow &row : observations) {
+    for (std::size_t j = 0; j < observations.size(); ++j) {
+        const ObservationRow &row = observations[j];
         if (row.to.empty())
             return fail(Fault{Fault::Kind::EmptyPointName});
-        AddPoint(net, numbers, row.to);
+        net.ObsTo[j + 1] = AddPoint(net, numbers, row.to);
     }
     net.UnknownCount = net.PointCount - net.KnownCount;
 
@@ -272,8 +342,6 @@ Outcome<std::string> ReadNetwork(const std::vector<KnownRow> &known,
             return fail(RowFault(Fault::Kind::BadKnownHeight, k + 1));
         net.PointH[k + 1] = *h;
     }
-    net.ObsFrom.resize(observations.size() + 1, 0);
-    net.ObsTo.resize(observations.size() + 1, 0);
     net.ObsDh.resize(observations.size() + 1, 0.0);
     net.ObsDist.resize(observations.size() + 1, 0.0);
     for (std::size_t j = 0; j < observations.size(); ++j) {
@@ -286,9 +354,9 @@ Outcome<std::string> ReadNetwork(const std::vector<KnownRow> &known,
             return fail(RowFault(Fault::Kind::BadDistance, j + 1));
         net.ObsDh[j + 1] = *dh;
         net.ObsDist[j + 1] = *dist;
-        net.ObsFrom[j + 1] = numbers.at(row.from);
-        net.ObsTo[j + 1] = numbers.at(row.to);
     }
+    if (text == ReportText::Skipped)
+        return std::string();
 
     std::string out;
     Line(out, "读入的水准网数据：");
@@ -311,7 +379,7 @@ Outcome<std::string> ReadNetwork(const std::vector<KnownRow> &known,
     return out;
 }
 
-Outcome<std::string> ApproximateHeights(LevellingNetwork &net) {
+Outcome<std::string> ApproximateHeights(LevellingNetwork &net, ReportText text) {
     if (auto fault = CheckSomethingToCompute(net))
         return *fault;
     // Each point's observations in observation order (compressed rows): the first of them that
@@ -348,6 +416,8 @@ Outcome<std::string> ApproximateHeights(LevellingNetwork &net) {
     if (!core::AllFinite(h))
         return Fault{Fault::Kind::NotFinite};
     net.PointH = std::move(h);
+    if (text == ReportText::Skipped)
+        return std::string();
 
     std::string out;
     Line(out, "   近似高程计算结果： ");
@@ -390,7 +460,8 @@ std::vector<std::string> UntiedPoints(const LevellingNetwork &net) {
     return untied;
 }
 
-Outcome<std::string> Adjust(LevellingNetwork &net, Route route, AdjustmentDetail *detail) {
+Outcome<std::string> Adjust(LevellingNetwork &net, Route route, AdjustmentDetail *detail,
+                            ReportText text) {
     if (auto fault = CheckSomethingToCompute(net))
         return *fault;
     for (int j = 1; j <= net.ObsCount; ++j)
@@ -424,6 +495,12 @@ Outcome<std::string> Adjust(LevellingNetwork &net, Route route, AdjustmentDetail
         return Fault{Fault::Kind::NotFinite};
 
     std::string out;
+    if (text == ReportText::Skipped) {
+        if (detail != nullptr)
+            *detail = Detail(net, x, sparse->factor);
+        net.PointH = std::move(adjusted);
+        return out;
+    }
     Line(out, "平差计算结果：");
     Line(out, "点号   初始高程(m)  高程改正数(m)  平差后高程(m)");
     for (int k = 1; k <= net.UnknownCount; ++k) {

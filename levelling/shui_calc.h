@@ -88,20 +88,26 @@ Outcome<KnownRow> EnterKnown(KnownRow typed);
 // The number of the first point called `name` (exact, case-sensitive), 0 if there is none.
 int Order(const LevellingNetwork &net, std::string_view name);
 
+// Whether a command writes its report block. With Skipped the commands compute alike and
+// return "" in place of the block: the command line without a report, and the benchmarks, need
+// no text for a million observations.
+enum class ReportText { Written, Skipped };
+
 // "读入数据": numbers the points (known first, then new back points, then new fore points, each in
 // row order) and converts the cells. `net` is rebuilt from scratch in any case, and left empty
 // when a row is refused (the fault names the first offending row). On success the summary block
 // of the report.
 Outcome<std::string> ReadNetwork(const std::vector<KnownRow> &known,
                                  const std::vector<ObservationRow> &observations,
-                                 LevellingNetwork &net);
+                                 LevellingNetwork &net, ReportText text = ReportText::Written);
 
 // "近似高程": carries heights from lower-numbered points through the first observation that ties
 // each unknown point to one, in point order; an unknown point without such an observation keeps
 // its height. Returns the report block; on a fault (nothing to compute, an overflow) the heights
 // are unchanged. Linear in the size of the network: each point looks only at its own
 // observations, in observation order, which finds the same first one as a scan of them all.
-Outcome<std::string> ApproximateHeights(LevellingNetwork &net);
+Outcome<std::string> ApproximateHeights(LevellingNetwork &net,
+                                        ReportText text = ReportText::Written);
 
 // How the normal equations are solved.
 enum class Route {
@@ -144,6 +150,7 @@ struct AdjustmentDetail {
 // the corrections, residuals and cofactors (from the sparse factor whatever the route; the
 // cofactors by selected inversion, so every point's costs no more than the factorization).
 Outcome<std::string> Adjust(LevellingNetwork &net, Route route = Route::Sparse,
-                            AdjustmentDetail *detail = nullptr);
+                            AdjustmentDetail *detail = nullptr,
+                            ReportText text = ReportText::Written);
 
 } // namespace shui_calc

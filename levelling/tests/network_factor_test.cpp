@@ -93,49 +93,57 @@ TEST(NetworkFactor, SelectedInverseMatchesTheDenseInverseOnThePattern) {
         unsigned seed;
         int n, runs;
     };
-    for (const Case c : {Case{1, 1, 0}, Case{2, 5, 3}, Case{3, 40, 60}, Case{4, 120, 200}}) {
-        SCOPED_TRACE("seed " + std::to_string(c.seed));
-        const Network net = RandomNormals(c.seed, c.n, c.runs);
-        auto factor = Factor::Compute(c.n, net.lower);
-        ASSERT_TRUE(factor.has_value());
-        factor->ComputeSelectedInverse();
-        const Dense q = Inverse(net.dense);
-        const std::vector<double> diagonal = factor->InverseDiagonal();
-        for (int i = 0; i < c.n; ++i) {
-            EXPECT_NEAR(diagonal[i], q[i][i], 1e-12 * std::fabs(q[i][i])) << i;
-            for (int j = 0; j < c.n; ++j) {
-                const auto qij = factor->InverseAt(i, j);
-                // Every position where N is not zero lies on the pattern.
-                if (net.dense[i][j] != 0) {
-                    ASSERT_TRUE(qij.has_value()) << i << "," << j;
-                }
-                if (qij) {
-                    EXPECT_NEAR(*qij, q[i][j], 1e-11 * std::fabs(q[i][i])) << i << "," << j;
+    for (const Case c :
+         {Case{1, 1, 0}, Case{2, 5, 3}, Case{3, 40, 60}, Case{4, 120, 200}, Case{5, 400, 600}})
+        for (const Factor::Kind kind :
+             {Factor::Kind::Automatic, Factor::Kind::Supernodal, Factor::Kind::Simplicial}) {
+            SCOPED_TRACE("seed " + std::to_string(c.seed) + " kind " +
+                         std::to_string(static_cast<int>(kind)));
+            const Network net = RandomNormals(c.seed, c.n, c.runs);
+            auto factor = Factor::Compute(c.n, net.lower, kind);
+            ASSERT_TRUE(factor.has_value());
+            factor->ComputeSelectedInverse();
+            const Dense q = Inverse(net.dense);
+            const std::vector<double> diagonal = factor->InverseDiagonal();
+            for (int i = 0; i < c.n; ++i) {
+                EXPECT_NEAR(diagonal[i], q[i][i], 1e-12 * std::fabs(q[i][i])) << i;
+                for (int j = 0; j < c.n; ++j) {
+                    const auto qij = factor->InverseAt(i, j);
+                    // Every position where N is not zero lies on the pattern.
+                    if (net.dense[i][j] != 0) {
+                        ASSERT_TRUE(qij.has_value()) << i << "," << j;
+                    }
+                    if (qij) {
+                        EXPECT_NEAR(*qij, q[i][j], 1e-11 * std::fabs(q[i][i])) << i << "," << j;
+                    }
                 }
             }
+            // And the solve agrees with the dense inverse applied to a right-hand side.
+            std::vector<double> b(c.n);
+            for (int i = 0; i < c.n; ++i)
+                b[i] = std::sin(i + 1.0);
+            const std::vector<double> x = factor->Solve(b);
+            for (int i = 0; i < c.n; ++i) {
+                double expected = 0;
+                for (int j = 0; j < c.n; ++j)
+                    expected += q[i][j] * b[j];
+                EXPECT_NEAR(x[i], expected, 1e-10) << i;
+            }
         }
-        // And the solve agrees with the dense inverse applied to a right-hand side.
-        std::vector<double> b(c.n);
-        for (int i = 0; i < c.n; ++i)
-            b[i] = std::sin(i + 1.0);
-        const std::vector<double> x = factor->Solve(b);
-        for (int i = 0; i < c.n; ++i) {
-            double expected = 0;
-            for (int j = 0; j < c.n; ++j)
-                expected += q[i][j] * b[j];
-            EXPECT_NEAR(x[i], expected, 1e-10) << i;
-        }
-    }
 }
 
 // A group of unknowns tied only among themselves: exactly singular, or singular but for the
 // rounding of weights like 1/0.3; both are refused.
 TEST(NetworkFactor, SingularNormalsAreRefused) {
-    for (const double w : {1.0, 1 / 0.3, 1 / 0.7}) {
-        SCOPED_TRACE(w);
-        // Unknown 0 tied to a known point; 1 and 2 tied to each other only.
-        const std::vector<Entry> lower = {{0, 0, 1.0}, {1, 1, w}, {2, 2, w}, {2, 1, -w}};
-        EXPECT_FALSE(Factor::Compute(3, lower).has_value());
+    for (const Factor::Kind kind :
+         {Factor::Kind::Automatic, Factor::Kind::Supernodal, Factor::Kind::Simplicial}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        for (const double w : {1.0, 1 / 0.3, 1 / 0.7}) {
+            SCOPED_TRACE(w);
+            // Unknown 0 tied to a known point; 1 and 2 tied to each other only.
+            const std::vector<Entry> lower = {{0, 0, 1.0}, {1, 1, w}, {2, 2, w}, {2, 1, -w}};
+            EXPECT_FALSE(Factor::Compute(3, lower, kind).has_value());
+        }
+        EXPECT_FALSE(Factor::Compute(2, {{0, 0, 1.0}}, kind).has_value());
     }
-    EXPECT_FALSE(Factor::Compute(2, {{0, 0, 1.0}}).has_value());
 }
