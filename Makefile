@@ -40,8 +40,9 @@ package-check: configure
 	bash scripts/package-check.sh $(BUILD)
 
 # Every window opened with its example and photographed into docs/images/ for the guide.
-docs-screenshots: build
-	QT_QPA_PLATFORM=offscreen ./$(BUILD)/docs_screenshots docs/images
+docs-screenshots: configure
+	cmake --build $(BUILD) -j $(JOBS) --target docs_screenshots
+	QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ./$(BUILD)/docs_screenshots docs/images
 
 # --- sanitizers and fuzzing ---------------------------------------------------------------
 # Each in a build folder of its own. ccache is used when it is there, never required.
