@@ -3,13 +3,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench clean test-sanitize fuzz fuzz-build
+.PHONY: run test build configure deps bench clean test-sanitize fuzz fuzz-build package package-check \
+	docs-screenshots
 
 deps:
 	bash scripts/install-deps.sh
 
-build: deps
-	cmake -S . -B $(BUILD) -G Ninja
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -23,6 +23,26 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# --- the Debian package and the guide's pictures ------------------------------------------
+# The .deb from the normal build folder (CPack; dependencies from dpkg-shlibdeps). Only the two
+# programs are built for it, not the tests.
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja
+
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target vantrel vantrel-cli
+	cd $(BUILD) && cpack
+
+# The package checked as a user meets it: installed into a scratch root, its desktop entry and
+# AppStream file validated, the installed programs run (scripts/package-check.sh).
+package-check: configure
+	bash scripts/package-check.sh $(BUILD)
+
+# Every window opened with its example and photographed into docs/images/ for the guide.
+docs-screenshots: configure
+	cmake --build $(BUILD) -j $(JOBS) --target docs_screenshots
+	QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ./$(BUILD)/docs_screenshots docs/images
 
 # --- sanitizers and fuzzing ---------------------------------------------------------------
 # Each in a build folder of its own. ccache is used when it is there, never required.

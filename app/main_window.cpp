@@ -1,12 +1,12 @@
 // main: the brown full-screen main window with the decorative passage and the menu bar.
 #include "app/main_window.h"
 
+#include "app/help_window.h"
 #include "app/window_registry.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
 
 namespace {
@@ -23,7 +23,7 @@ struct Menu {
     std::initializer_list<Command> commands;
 };
 
-// The menu bar, left to right and top to bottom. "关于" and "退出" are wired separately.
+// The menu bar, left to right and top to bottom. "退出" and "用户手册" are wired separately.
 const Menu kMenus[] = {
     {"kon",
      "控制测量",
@@ -55,6 +55,8 @@ const Menu kMenus[] = {
       {"jhdd", "交会定点", "jhf"},
       {"zbxtcd", "坐标系统", "zbxt"}}},
     {"quit", "退出", {{"about", "关于", "my"}, {"exit", "退出", nullptr}}},
+    // After the original menus: the user guide, and "关于" once more where users look for it.
+    {"helpMenu", "帮助", {{"manual", "用户手册", nullptr}, {"helpAbout", "关于", "my"}}},
 };
 
 // The passage was laid out in twips; at 15 twips a pixel this is its box.
@@ -118,6 +120,8 @@ void MainWindow::BuildMenu() {
     }
     if (QAction *exit = findChild<QAction *>(QStringLiteral("exit")))
         connect(exit, &QAction::triggered, this, [] { app::QuitApplication(); });
+    if (QAction *manual = findChild<QAction *>(QStringLiteral("manual")))
+        connect(manual, &QAction::triggered, this, [] { app::OpenHelp(QString()); });
 }
 
 void MainWindow::PlaceToScreen() {
@@ -135,20 +139,12 @@ void MainWindow::PlaceToScreen() {
 namespace app {
 
 QIcon AppIcon() {
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(255, 128, 0));
-    p.setPen(QPen(QColor(128, 64, 0), 4));
-    p.drawEllipse(QRectF(4, 4, 56, 56));
-    // A station mark: cross hairs with a centre dot.
-    p.setPen(QPen(QColor(64, 32, 0), 4));
-    p.drawLine(QPointF(32, 12), QPointF(32, 52));
-    p.drawLine(QPointF(12, 32), QPointF(52, 32));
-    p.setBrush(QColor(64, 32, 0));
-    p.drawEllipse(QPointF(32, 32), 6, 6);
-    return QIcon(pixmap);
+    // The sizes rendered at build time from the one drawing, packaging/vantrel.svg, that the
+    // desktop's icon theme gets too.
+    QIcon icon;
+    for (const int size : {48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1/vantrel.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace app

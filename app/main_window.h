@@ -19,6 +19,6 @@ private:
 };
 
 namespace app {
-// The program's icon: a survey station mark, drawn rather than shipped as a file.
+// The program's icon: a survey station mark on an orange disc.
 QIcon AppIcon();
 } // namespace app

@@ -3,6 +3,7 @@
 
 #include "app/window_registry.h"
 #include "platform/fonts.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,7 +21,7 @@ constexpr int kHeight = 356;
 
 SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), Label1(new QLabel(this)),
-      Label4(new QLabel(this)) {
+      Label4(new QLabel(this)), versionLabel(new QLabel(this)) {
     setObjectName(QStringLiteral("my"));
     setWindowTitle(QStringLiteral("Vantrel"));
     setFixedSize(kWidth, kHeight);
@@ -50,10 +51,23 @@ SplashWindow::SplashWindow(QWidget *parent)
     navy.setColor(QPalette::WindowText, QColor(0, 0, 64));
     Label4->setPalette(navy);
 
+    // The version and the licence, in the card's free middle: the splash is also "关于".
+    versionLabel->setObjectName(QStringLiteral("versionLabel"));
+    versionLabel->setText(
+        QStringLiteral("版本 %1\n自由软件，按 GNU 通用公共许可证 GPL-3.0-or-later "
+                       "发布，不提供任何担保。")
+            .arg(QStringLiteral(VANTREL_VERSION)));
+    versionLabel->setFont(platform::SongTiFont(10));
+    versionLabel->setWordWrap(true);
+    versionLabel->setGeometry(64, 150, 417, 72);
+    versionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    versionLabel->setPalette(navy);
+
     // The labels take their own clicks and do nothing with them: only the card's own surface
     // leads on to the main window.
     Label1->installEventFilter(this);
     Label4->installEventFilter(this);
+    versionLabel->installEventFilter(this);
 }
 
 void SplashWindow::showEvent(QShowEvent *event) {
@@ -67,7 +81,7 @@ void SplashWindow::showEvent(QShowEvent *event) {
 }
 
 bool SplashWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Label1 || watched == Label4) {
+    if (watched == Label1 || watched == Label4 || watched == versionLabel) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:

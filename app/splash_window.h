@@ -24,4 +24,5 @@ private:
 
     QLabel *Label1;
     QLabel *Label4;
+    QLabel *versionLabel;
 };

@@ -1,4 +1,5 @@
 // The windows of the program by name. A tool window joins the menu by getting a line here.
+#include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/window_registry.h"
@@ -37,6 +38,7 @@ void RegisterWindows() {
     WindowRegistry &registry = WindowRegistry::Instance();
     Add<SplashWindow>(registry, "my");
     Add<MainWindow>(registry, "main");
+    Add<HelpWindow>(registry, "help");
     // control survey
     Add<shui>(registry, "shui");
     Add<dini>(registry, "dini");

@@ -1,6 +1,8 @@
 // The single-instance window registry and the program's list of windows by name.
 #include "app/window_registry.h"
 
+#include "app/help_window.h"
+
 #include <QApplication>
 
 namespace app {
@@ -37,6 +39,8 @@ QWidget *WindowRegistry::Open(const QString &name) {
         return nullptr;
     // Closing a window destroys it: reopening shows the designed defaults again.
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Every window's F1 opens its page of the guide, found by the window's name.
+    AddHelpKey(window, window->objectName().isEmpty() ? name : window->objectName());
     open_.insert(name, window);
     window->show();
     window->raise();

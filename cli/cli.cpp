@@ -5,6 +5,7 @@
 #include "core/number_input.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
+#include "version.h"
 
 #include <charconv>
 #include <cmath>

@@ -73,9 +73,10 @@ void TestMainWindow::menusInOrder() {
         controls << top->menu()->objectName();
         captions << top->text();
     }
-    QCOMPARE(controls, (QStringList{"kon", "map", "vmt", "xl", "nxcl", "tool", "quit"}));
-    QCOMPARE(captions,
-             (QStringList{"控制测量", "测图工具", "盾构", "线路", "联系测量", "工具", "退出"}));
+    QCOMPARE(controls,
+             (QStringList{"kon", "map", "vmt", "xl", "nxcl", "tool", "quit", "helpMenu"}));
+    QCOMPARE(captions, (QStringList{"控制测量", "测图工具", "盾构", "线路", "联系测量", "工具",
+                                    "退出", "帮助"}));
     QCOMPARE(main.objectName(), QStringLiteral("main"));
     QCOMPARE(main.windowTitle(), QStringLiteral("Vantrel"));
 }
@@ -99,6 +100,8 @@ void TestMainWindow::commands_data() {
                           << QStringList{"坐标正反算", "角度弧度转换", "高斯投影",
                                          "带号计算",   "交会定点",     "坐标系统"};
     QTest::newRow("quit") << "quit" << QStringList{"about", "exit"} << QStringList{"关于", "退出"};
+    QTest::newRow("helpMenu") << "helpMenu" << QStringList{"manual", "helpAbout"}
+                              << QStringList{"用户手册", "关于"};
 }
 
 void TestMainWindow::commands() {

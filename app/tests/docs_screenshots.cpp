@@ -1,0 +1,165 @@
+// docs_screenshots: the guide's pictures. Opens every window headless the way its tests do,
+// types its example into the boxes, runs the example's command, and saves the window as a PNG
+// into the folder given (make docs-screenshots: docs/images), so the pictures never go stale.
+#include "app/help_window.h"
+#include "app/main_window.h"
+#include "app/window_registry.h"
+#include "platform/fonts.h"
+#include "platform/tests/window_driver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// One step of an example: type into a box, answer the next file dialog, or click a button.
+struct Step {
+    enum Kind { Type, File, Click } kind;
+    const char *control; // the box or button; the file's path for File
+    const char *text = "";
+};
+
+struct Example {
+    const char *window;
+    std::vector<Step> steps;
+};
+
+Step T(const char *box, const char *text) { return {Step::Type, box, text}; }
+Step F(const char *path) { return {Step::File, path}; }
+Step C(const char *button) { return {Step::Click, button}; }
+
+// A window not listed is photographed with its designed defaults; a window whose defaults are
+// an example of their own only gets its command clicked. Files are the tests' own (paths from
+// the repository's root, where make docs-screenshots runs).
+const Example kExamples[] = {
+    {"shui",
+     {F("docs/examples/shui_network.txt"), C("importButton"), C("Command2"), C("Command6"),
+      C("Command8")}},
+    {"dini", {F("levelling/tests/data/dini_worked.dat"), C("Command1")}},
+    {"zbzh",
+     {T("Text1", "0"), T("Text2", "0"), T("Text6", "3500100.000"), T("Text7", "500200.000"),
+      T("Text5", "0"), T("Text3", "100"), T("Text4", "0"), T("Text8", "3500200.000"),
+      T("Text9", "500200.000"), F("tools/tests/data/zbzh_names.txt"), C("Command2")}},
+    {"sj", {C("Command1")}},
+    {"dgzt", {C("Command1")}},
+    {"dm", {F("tunnel/tests/data/portal_1.txt"), C("Command1"), C("Command3")}},
+    {"sddm", {F("tunnel/tests/data/sections.txt"), C("Command1")}},
+    {"dgdx", {F("tunnel/tests/data/dgdx_route.xl"), C("openAlignment")}},
+    {"yqx",
+     {T("Text1", "1000"), T("Text2", "5000"), T("Text3", "3000"), T("Text4", "2000"),
+      T("Text5", "45"), T("Text6", "10.3000"), T("Text7", "1"), T("Text8", "5"), T("Text9", "20"),
+      C("Command1")}},
+    {"zhqx",
+     {T("Text1", "1000"), T("Text2", "5000"), T("Text3", "3000"), T("Text4", "2000"),
+      T("Text5", "45"), T("Text6", "10.3000"), T("Text7", "60"), T("Text8", "1"), T("Text9", "5"),
+      T("Text10", "20"), C("Command1")}},
+    {"qxshu",
+     {T("Text1", "2"), T("Text2", "-1.5"), T("Text3", "1200"), T("Text4", "45.000"),
+      T("Text5", "5000"), T("Text6", "10"), C("Command1")}},
+    {"xlsj",
+     {F("tunnel/tests/data/dgdx_route.xl"), C("openAlignment"), C("computeAlignment"),
+      C("computeStakes")}},
+    {"nxsj",
+     {T("Text1", "1.3025"), T("Text2", "10"), T("Text3", "14"), T("Text7", "4.012"),
+      T("Text4", "1.3025"), T("Text5", "10"), T("Text6", "14"), T("Text8", "4.012"),
+      C("Command1")}},
+    {"zszb",
+     {T("Text1", "3521.118"), T("Text2", "8870.402"), T("Text3", "3391.775"),
+      T("Text4", "9015.006"), C("Command1"), C("Command2")}},
+    {"dmsrad", {T("Text1", "30"), T("Text2", "15"), T("Text3", "30"), C("Command1")}},
+    {"frmProjection", {C("cmdCalc")}},
+    {"gao", {T("Text1", "113.8"), C("Command1")}},
+    {"jhf", {C("Command1"), C("Command4"), C("Command6")}},
+};
+
+const char *const kWindows[] = {"shui", "dini", "zbzh", "sj",   "dgzt",   "dm",
+                                "sddm", "dgdx", "yqx",  "zhqx", "qxshu",  "xlsj",
+                                "nxsj", "dgc",  "sjg",  "zszb", "dmsrad", "frmProjection",
+                                "gao",  "jhf",  "zbxt"};
+
+bool Save(QWidget *window, const QDir &folder, const QString &name) {
+    // No blinking caret in the picture.
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    QCoreApplication::processEvents();
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    if (!window->grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: docs_screenshots FOLDER\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.exists() && !QDir().mkpath(folder.path()))
+        return 1;
+    driver::StartHeadless();
+    platform::InstallDefaultFont();
+    app::RegisterWindows();
+    auto &registry = app::WindowRegistry::Instance();
+
+    bool ok = true;
+    for (const char *name : kWindows) {
+        QWidget *window = registry.Open(QString::fromLatin1(name));
+        if (window == nullptr) {
+            std::fprintf(stderr, "no window %s\n", name);
+            return 1;
+        }
+        for (const Example &example : kExamples) {
+            if (qstrcmp(example.window, name) != 0)
+                continue;
+            for (const Step &step : example.steps) {
+                const QString control = QString::fromUtf8(step.control);
+                switch (step.kind) {
+                case Step::Type:
+                    driver::Box(*window, control)->setText(QString::fromUtf8(step.text));
+                    break;
+                case Step::File:
+                    platform::QueueFileAnswer(QDir::current().absoluteFilePath(control));
+                    break;
+                case Step::Click:
+                    driver::Button(*window, control)->click();
+                    break;
+                }
+            }
+            // A message here means the example no longer works: the picture would show a
+            // refusal, so the run fails instead.
+            const QStringList messages = platform::TakeMessages();
+            if (!messages.isEmpty()) {
+                std::fprintf(stderr, "%s: %s\n", name, qPrintable(messages.join(u'|')));
+                ok = false;
+            }
+        }
+        ok = Save(window, folder, QString::fromLatin1(name)) && ok;
+        window->close();
+    }
+
+    // The main window with a menu open would need a real screen; the menu bar in a window of
+    // ordinary size shows the menus.
+    QWidget *main = registry.Open(QStringLiteral("main"));
+    main->resize(900, 420);
+    ok = Save(main, folder, QStringLiteral("main")) && ok;
+    QWidget *splash = registry.Open(QStringLiteral("my"));
+    ok = Save(splash, folder, QStringLiteral("my")) && ok;
+    app::OpenHelp(QStringLiteral("zszb"));
+    ok = Save(registry.Find(QStringLiteral("help")), folder, QStringLiteral("help")) && ok;
+    registry.CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ok ? 0 : 1;
+}
