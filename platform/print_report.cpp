@@ -210,7 +210,7 @@ QString HeadingOf(int heading) {
     case kResultsHeading:
         return QStringLiteral("计算成果");
     default:
-        return QStringLiteral("图");
+        return QStringLiteral("附图");
     }
 }
 
@@ -474,13 +474,15 @@ private:
     bool print_ = false;
 };
 
-void SavePdf(QWidget *parent, const PrintableReport &report, const ReportHeading &heading) {
+bool SavePdf(QWidget *parent, const PrintableReport &report, const ReportHeading &heading) {
     const QString path = ShowSaveDialog(parent, kPdfFilter, report.title + QStringLiteral(".pdf"));
     if (path.isEmpty())
-        return;
-    if (!WritePdf(report, heading, path))
-        ShowMessage(parent, SaveFailureMessage(QStringLiteral("无法保存文件"), path,
-                                               SaveFailureReason(SaveDestination(path))));
+        return false;
+    if (WritePdf(report, heading, path))
+        return true;
+    ShowMessage(parent, SaveFailureMessage(QStringLiteral("无法保存文件"), path,
+                                           SaveFailureReason(SaveDestination(path))));
+    return false;
 }
 
 } // namespace
@@ -547,7 +549,7 @@ void PreviewReport(QWidget *parent, const PrintableReport &report, const ReportH
     preview.exec();
 }
 
-void PrintOrSaveReport(QWidget *parent, const PrintableReport &report) {
+bool PrintOrSaveReport(QWidget *parent, const PrintableReport &report) {
     ReportHeading heading;
     bool print = false;
     if (std::optional<hooks::ReportAnswer> answer = hooks::TakeQueuedReportAnswer()) {
@@ -555,18 +557,18 @@ void PrintOrSaveReport(QWidget *parent, const PrintableReport &report) {
         print = answer->print;
     } else {
         if (IsHeadless())
-            return;
+            return false;
         HeadingDialog dialog(parent, SavedReportHeading());
         if (dialog.exec() != QDialog::Accepted)
-            return;
+            return false;
         heading = dialog.Heading();
         print = dialog.Print();
     }
     SaveReportHeading(heading);
-    if (print)
-        PreviewReport(parent, report, heading);
-    else
-        SavePdf(parent, report, heading);
+    if (!print)
+        return SavePdf(parent, report, heading);
+    PreviewReport(parent, report, heading);
+    return true;
 }
 
 } // namespace platform

@@ -62,8 +62,10 @@ bool WritePdf(const PrintableReport &report, const ReportHeading &heading, const
 // with the saved ones, which it keeps) and whether to save a PDF or print. A PDF goes through
 // the save dialog (with its question before replacing a file) and is written all or nothing;
 // printing shows the print preview first, which prints. In headless mode a queued answer
-// (QueueReportAnswer) stands for the dialog and printing goes to no printer.
-void PrintOrSaveReport(QWidget *parent, const PrintableReport &report);
+// (QueueReportAnswer) stands for the dialog and printing goes to no printer. True when the
+// report was saved or went to the print preview; false when the user cancelled or the save
+// failed (then the user has been told why).
+bool PrintOrSaveReport(QWidget *parent, const PrintableReport &report);
 
 // The print preview of `report` over `parent`, from which the user prints.
 void PreviewReport(QWidget *parent, const PrintableReport &report, const ReportHeading &heading);
