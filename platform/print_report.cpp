@@ -237,7 +237,9 @@ public:
         bodyFont_ = BodyFont(points);
         boldFont_ = bodyFont_;
         boldFont_.setBold(true);
-        const QFontMetricsF body(bodyFont_, device_);
+        bodyMetrics_ = QFontMetricsF(bodyFont_, device_);
+        boldMetrics_ = QFontMetricsF(boldFont_, device_);
+        const QFontMetricsF &body = bodyMetrics_;
         charWidth_ = body.horizontalAdvance(QLatin1Char('0'));
         ascent_ = body.ascent();
         lineHeight_ = body.lineSpacing() * 1.15;
@@ -349,7 +351,7 @@ private:
     }
 
     void PaintCells(QPainter &painter, const QStringList &cells, double baseline) {
-        const QFontMetricsF metrics(painter.font(), device_);
+        const QFontMetricsF &metrics = painter.font().bold() ? boldMetrics_ : bodyMetrics_;
         int start = 0;
         for (std::size_t c = 0; c < measure_.columnWidths.size(); ++c) {
             if (c < std::size_t(cells.size())) {
@@ -433,6 +435,7 @@ private:
     Measure measure_;
     QRectF paper_, body_;
     QFont titleFont_, headFont_, bodyFont_, boldFont_;
+    QFontMetricsF bodyMetrics_{QFont()}, boldMetrics_{QFont()};
     double charWidth_ = 1, ascent_ = 0, lineHeight_ = 1, titleHeight_ = 0, headHeight_ = 0;
     int wrapColumns_ = 80;
 };
