@@ -6,16 +6,23 @@
 #include "platform/automation_hooks.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/grid.h"
 #include "platform/messages.h"
 #include "platform/save_target.h"
 #include "platform/spreadsheet.h"
 
+#include <QAbstractItemModel>
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
@@ -98,10 +105,12 @@ struct Measure {
 
 Measure MeasureReport(const PrintableReport &report) {
     Measure m;
-    for (const auto &[label, value] : report.inputs)
-        m.labelColumns = std::max(m.labelColumns, Columns(label));
-    for (const auto &[label, value] : report.inputs)
-        m.widest = std::max(m.widest, m.labelColumns + kColumnGap + Columns(value));
+    for (const auto *pairs : {&report.inputs, &report.results})
+        for (const auto &[label, value] : *pairs)
+            m.labelColumns = std::max(m.labelColumns, Columns(label));
+    for (const auto *pairs : {&report.inputs, &report.results})
+        for (const auto &[label, value] : *pairs)
+            m.widest = std::max(m.widest, m.labelColumns + kColumnGap + Columns(value));
     for (const QString &line : report.textLines)
         m.widest = std::max(m.widest, Columns(line));
     const std::size_t columns = std::accumulate(
@@ -153,7 +162,7 @@ QPageLayout ReportPageLayout(const PrintableReport &report) {
 
 // A run of consecutive rows of one kind on one page, from `top` (device units in the body).
 struct Slice {
-    enum Kind { Heading, Input, Text, TableRows, Plot } kind;
+    enum Kind { Heading, Input, Result, Text, TableRows, Plot } kind;
     int first = 0; // the heading's text, the first row, or the plot
     int count = 0;
     double top = 0;
@@ -288,11 +297,19 @@ private:
             layout.Skip(h * 0.5);
         }
         const bool table = !report_.tableHeader.isEmpty() || !report_.tableRows.empty();
-        if (table || !report_.textLines.isEmpty()) {
+        if (!report_.results.empty() || table || !report_.textLines.isEmpty()) {
             const double tableHead = table ? h * 1.3 : 0;
-            layout.MakeRoom(h * 2 + tableHead);
+            layout.MakeRoom(h * 2 + (report_.results.empty() ? tableHead : 0));
             layout.Add(Slice::Heading, kResultsHeading, h);
+            for (std::size_t i = 0; i < report_.results.size(); ++i) {
+                layout.MakeRoom(h);
+                layout.Add(Slice::Result, int(i), h);
+            }
             if (table) {
+                if (!report_.results.empty()) {
+                    layout.Skip(h * 0.5);
+                    layout.MakeRoom(h + tableHead);
+                }
                 // Each page's run of rows draws the column headings above it.
                 layout.Skip(tableHead);
                 for (std::size_t i = 0; i < report_.tableRows.size(); ++i) {
@@ -302,12 +319,13 @@ private:
                 }
                 if (report_.tableRows.empty()) // the headings alone
                     layout.Pages().back().push_back({Slice::TableRows, 0, 0, layout.Top()});
-            } else {
-                for (qsizetype i = 0; i < report_.textLines.size(); ++i) {
-                    const double height = h * WrapCount(int(i));
-                    layout.MakeRoom(height);
-                    layout.Add(Slice::Text, int(i), height);
-                }
+            }
+            if (!report_.textLines.isEmpty() && (table || !report_.results.empty()))
+                layout.Skip(h * 0.5);
+            for (qsizetype i = 0; i < report_.textLines.size(); ++i) {
+                const double height = h * WrapCount(int(i));
+                layout.MakeRoom(height);
+                layout.Add(Slice::Text, int(i), height);
             }
             layout.Skip(h * 0.5);
         }
@@ -375,9 +393,11 @@ private:
             painter.drawText(QPointF(body_.left(), y + ascent_), HeadingOf(slice.first));
             break;
         case Slice::Input:
+        case Slice::Result:
             painter.setFont(bodyFont_);
             for (int i = slice.first; i < slice.first + slice.count; ++i, y += h) {
-                const auto &[label, value] = report_.inputs[std::size_t(i)];
+                const auto &[label, value] =
+                    (slice.kind == Slice::Input ? report_.inputs : report_.results)[std::size_t(i)];
                 painter.drawText(QPointF(body_.left(), y + ascent_), label);
                 painter.drawText(
                     QPointF(body_.left() + (measure_.labelColumns + kColumnGap) * charWidth_,
@@ -572,6 +592,173 @@ bool PrintOrSaveReport(QWidget *parent, const PrintableReport &report) {
         return SavePdf(parent, report, heading);
     PreviewReport(parent, report, heading);
     return true;
+}
+
+namespace {
+
+// The layout that holds `widget` directly, searched from `layout` down; null when none does.
+QLayout *HoldingLayout(QLayout *layout, const QWidget *widget) {
+    if (layout == nullptr)
+        return nullptr;
+    if (layout->indexOf(widget) >= 0)
+        return layout;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout *inner = HoldingLayout(layout->itemAt(i)->layout(), widget))
+            return inner;
+    return nullptr;
+}
+
+QLayout *HoldingLayout(const QWidget *widget) {
+    const QWidget *parent = widget->parentWidget();
+    return parent ? HoldingLayout(parent->layout(), widget) : nullptr;
+}
+
+QString Caption(QString text) {
+    text = text.simplified();
+    while (text.endsWith(u'：') || text.endsWith(u':'))
+        text.chop(1);
+    return text.trimmed();
+}
+
+QString LabelText(QLayoutItem *item) {
+    const auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+    return label ? Caption(label->text()) : QString();
+}
+
+bool HasChinese(const QString &text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+}
+
+} // namespace
+
+QString BoxLabel(const QWidget *box) {
+    QString label;
+    QLayout *layout = HoldingLayout(box);
+    const QList<QLabel *> labels = box->window()->findChildren<QLabel *>();
+    const auto buddy = std::find_if(labels.begin(), labels.end(),
+                                    [box](const QLabel *l) { return l->buddy() == box; });
+    if (buddy != labels.end()) {
+        label = Caption((*buddy)->text());
+    } else if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(box), &row, &column, &rowSpan, &columnSpan);
+        // A label left of the box, or else the row's first; then the column's heading, when the
+        // grid's first row heads its columns and the label is not a caption across several.
+        QLayoutItem *left = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+        label = LabelText(left);
+        if (label.isEmpty()) {
+            left = grid->itemAtPosition(row, 0);
+            label = LabelText(left);
+        }
+        int leftRow = 0, leftColumn = 0, leftRows = 1, leftColumns = 1;
+        if (!label.isEmpty())
+            grid->getItemPosition(grid->indexOf(left), &leftRow, &leftColumn, &leftRows,
+                                  &leftColumns);
+        if (row > 0 && leftColumns == 1)
+            label = (label + u' ' + LabelText(grid->itemAtPosition(0, column))).trimmed();
+    } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+        if (auto *caption = qobject_cast<QLabel *>(form->labelForField(const_cast<QWidget *>(box))))
+            label = Caption(caption->text());
+    } else if (layout != nullptr) {
+        const int index = layout->indexOf(box);
+        label = index > 0 ? LabelText(layout->itemAt(index - 1)) : QString();
+    }
+    if (!HasChinese(label)) {
+        for (const QWidget *up = box->parentWidget(); up != nullptr; up = up->parentWidget())
+            if (const auto *group = qobject_cast<const QGroupBox *>(up)) {
+                label = (Caption(group->title()) + u' ' + label).trimmed();
+                break;
+            }
+    }
+    return label.isEmpty() ? box->objectName() : label;
+}
+
+std::vector<std::pair<QString, QString>>
+LabelledBoxes(std::initializer_list<const QWidget *> boxes) {
+    std::vector<std::pair<QString, QString>> pairs;
+    for (const QWidget *box : boxes) {
+        QString text;
+        if (const auto *line = qobject_cast<const QLineEdit *>(box))
+            text = line->text();
+        else if (const auto *combo = qobject_cast<const QComboBox *>(box))
+            text = combo->currentText();
+        pairs.emplace_back(BoxLabel(box), text);
+    }
+    return pairs;
+}
+
+QStringList ReportLines(const QString &text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (lines.endsWith(u'\n'))
+        lines.chop(1);
+    return lines.isEmpty() ? QStringList() : lines.split(u'\n');
+}
+
+namespace {
+
+// A table's row as printed; nothing when it holds no text (a spacer or the empty row of an
+// editable table), which a printed table leaves out.
+void AddRow(PrintableReport &report, QStringList row) {
+    if (std::any_of(row.begin(), row.end(),
+                    [](const QString &cell) { return !cell.trimmed().isEmpty(); }))
+        report.tableRows.push_back(std::move(row));
+}
+
+} // namespace
+
+void SetTable(PrintableReport &report, const QAbstractItemModel &model) {
+    const int columns = model.columnCount();
+    report.tableHeader.clear();
+    report.tableRows.clear();
+    for (int c = 0; c < columns; ++c)
+        report.tableHeader << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row << model.data(model.index(r, c), Qt::DisplayRole).toString();
+        AddRow(report, std::move(row));
+    }
+}
+
+void SetTable(PrintableReport &report, const Grid &grid) {
+    report.tableHeader.clear();
+    report.tableRows.clear();
+    const int fixed = grid.FixedRows();
+    for (int c = 0; c < grid.Cols() && fixed > 0; ++c)
+        report.tableHeader << grid.TextMatrix(0, c);
+    for (int r = fixed; r < grid.Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid.Cols(); ++c)
+            row << grid.TextMatrix(r, c);
+        AddRow(report, std::move(row));
+    }
+}
+
+QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> report) {
+    QWidget *window = beside->window();
+    auto *button = new QPushButton(QStringLiteral("打印/PDF"), beside->parentWidget());
+    button->setObjectName(QStringLiteral("printReport"));
+    QLayout *layout = HoldingLayout(beside);
+    if (auto *row = qobject_cast<QBoxLayout *>(layout)) {
+        row->insertWidget(row->indexOf(beside), button);
+    } else if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        // A grid of buttons: the new one in the first free cell of the column of `beside`.
+        int r = 0, c = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(beside), &r, &c, &rowSpan, &columnSpan);
+        int free = r;
+        while (grid->itemAtPosition(free, c) != nullptr)
+            ++free;
+        grid->addWidget(button, free, c);
+    } else {
+        // Placed by coordinates: just above `beside`.
+        button->setGeometry(beside->geometry().translated(0, -beside->height() - 6));
+    }
+    if (QWidget *before = beside->previousInFocusChain(); before != nullptr && before != button)
+        QWidget::setTabOrder(before, button);
+    QObject::connect(button, &QPushButton::clicked, window,
+                     [window, report = std::move(report)] { PrintOrSaveReport(window, report()); });
+    return button;
 }
 
 } // namespace platform

@@ -9,12 +9,16 @@
 #include <utility>
 #include <vector>
 
+class QAbstractItemModel;
 class QPagedPaintDevice;
 class QPainter;
 class QRectF;
+class QPushButton;
 class QWidget;
 
 namespace platform {
+
+class Grid;
 
 // A drawing of the report: `draw` paints into the rectangle it is given (in the painter's
 // device units), on the screen and in the PDF alike, so the PDF holds it as vector graphics.
@@ -23,15 +27,17 @@ struct ReportPlot {
     std::function<void(QPainter &, const QRectF &)> draw;
 };
 
-// What a window prints. The results are either the lines of a fixed-pitch report (a report
-// box) or a table; a window fills one of the two.
+// What a window prints: its inputs, then its results as labelled values (the result boxes of a
+// window that has no report), a table, the lines of a fixed-pitch report (a report box), in
+// that order, any of them empty; then the plots.
 struct PrintableReport {
-    QString title;                                   // the window's title
-    std::vector<std::pair<QString, QString>> inputs; // label, value as typed
-    QStringList textLines;                           // a fixed-pitch report (a report box), or
-    QStringList tableHeader;                         // a result table: its column headings
-    std::vector<QStringList> tableRows;              // and its rows
-    std::vector<ReportPlot> plots;                   // drawn with QPainter, vector in the PDF
+    QString title;                                    // the window's title
+    std::vector<std::pair<QString, QString>> inputs;  // label, value as typed
+    std::vector<std::pair<QString, QString>> results; // label, value as shown
+    QStringList textLines;                            // a fixed-pitch report (a report box), or
+    QStringList tableHeader;                          // a result table: its column headings
+    std::vector<QStringList> tableRows;               // and its rows
+    std::vector<ReportPlot> plots;                    // drawn with QPainter, vector in the PDF
 };
 
 // The project and date every page carries, as the user typed them once.
@@ -69,5 +75,31 @@ bool PrintOrSaveReport(QWidget *parent, const PrintableReport &report);
 
 // The print preview of `report` over `parent`, from which the user prints.
 void PreviewReport(QWidget *parent, const PrintableReport &report, const ReportHeading &heading);
+
+// --- Building a window's report from its controls ---
+
+// The caption a form shows for `box` (a QLineEdit or QComboBox): the label left of it in its
+// grid, form or row, or its row's label and its column's heading; with the title of its group
+// box in front when that caption has no Chinese in it ("一号点 X"). Colons and repeated blanks
+// are left out. The box's objectName when the form shows no caption.
+QString BoxLabel(const QWidget *box);
+
+// (BoxLabel, text) of each box: a QLineEdit's text, a QComboBox's current text.
+std::vector<std::pair<QString, QString>>
+LabelledBoxes(std::initializer_list<const QWidget *> boxes);
+
+// The lines of a report box (ended by LF or CR LF); a last line end adds no empty line.
+QStringList ReportLines(const QString &text);
+
+// The headings and rows of a table model into `report`; rows without any text (spacers, the
+// empty row of an editable table) are left out.
+void SetTable(PrintableReport &report, const QAbstractItemModel &model);
+
+// The same from a grid: its fixed row as the headings, its other rows as the rows.
+void SetTable(PrintableReport &report, const Grid &grid);
+
+// A "打印/PDF" button (objectName printReport) placed just before `beside` among the window's
+// command buttons; a click runs PrintOrSaveReport on what `report` builds at that moment.
+QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> report);
 
 } // namespace platform
