@@ -6,7 +6,9 @@
 #include "platform/enter_runs.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
+#include "platform/plot_view.h"
 #include "platform/progress.h"
+#include "platform/route_plots.h"
 #include "platform/spreadsheet.h"
 #include "route/zhqx_calc.h"
 #include "ui_zhqx.h"
@@ -68,6 +70,9 @@ void zhqx::Command1_Click() {
         ++row;
     }
     grid->EndUpdate();
+    const platform::PlanData sketch = platform::TransitionCurvePlan(*plan);
+    ui->planPlot->SetDrawing(
+        [sketch](QPainter &p, const QRectF &area) { platform::DrawPlan(p, area, sketch); });
 }
 
 std::vector<platform::SheetCell> zhqx::SheetCells() const {
