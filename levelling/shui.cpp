@@ -13,6 +13,8 @@
 #include "platform/grid_rows.h"
 #include "platform/keys.h"
 #include "platform/line_view.h"
+#include "platform/network_plot.h"
+#include "platform/plot_view.h"
 #include "platform/report_box.h"
 #include "platform/textfile.h"
 #include "ui_shui.h"
@@ -180,6 +182,7 @@ void shui::Command2_Click() {
         return;
     ui->Command6->setEnabled(true);
     AppendReport(*summary);
+    DrawNetwork({});
 }
 
 void shui::Command6_Click() {
@@ -206,6 +209,13 @@ void shui::Command8_Click() {
     const auto precision = level_precision::Evaluate(network_, detail, unit, *limits);
     // One edit of the box for both blocks: a network of 200,000 points makes a long report.
     AppendReport(*block + level_precision::Report(network_, precision));
+    DrawNetwork(precision.closures);
+}
+
+void shui::DrawNetwork(const std::vector<level_precision::Closure> &closures) {
+    const platform::NetworkPlotData sketch = platform::NetworkPlotFrom(network_, closures);
+    ui->networkPlot->SetDrawing(
+        [sketch](QPainter &p, const QRectF &area) { platform::DrawNetwork(p, area, sketch); });
 }
 
 void shui::Command3_Click() {
@@ -282,6 +292,7 @@ void shui::GridsChanged() {
     NextKnownRow = ui->Grid2->Rows();
     // What was read no longer matches the grids: read them again before computing.
     network_ = shui_calc::LevellingNetwork{};
+    ui->networkPlot->SetDrawing({});
     ui->Command6->setEnabled(false);
     ui->Command8->setEnabled(false);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "levelling/level_io.h"
+#include "levelling/level_precision.h"
 #include "levelling/shui_calc.h"
 
 #include <QWidget>
@@ -77,6 +78,8 @@ private:
     void Editor_Changed(CellEditor &editor, const QString &text);
     void CloseEditor(CellEditor &editor);
 
+    // The sketch of the network as read, its closures over their limit in red.
+    void DrawNetwork(const std::vector<level_precision::Closure> &closures);
     void WriteHeaders();
     void AppendReport(const std::string &block);
     // Empties the report and gives the editable box back.

@@ -6,6 +6,8 @@
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
 #include "platform/number_boxes.h"
+#include "platform/plot_view.h"
+#include "platform/route_plots.h"
 #include "route/qxshu_calc.h"
 #include "ui_qxshu.h"
 
@@ -38,8 +40,13 @@ void qxshu::Command1_Click() {
                       &start = t[6];
     const auto outcome = qxshu_calc::Compute({i1, i2, K, H, R, s, start});
     // After a fault the listing of the last good computation stays, as after an empty box.
-    if (const qxshu_calc::Result *result = platform::ResultOrShowFault(this, outcome))
+    if (const qxshu_calc::Result *result = platform::ResultOrShowFault(this, outcome)) {
         ui->Txt->setPlainText(platform::ToBox(result->text));
+        const platform::ProfileData profile = platform::VerticalCurveProfile(*result);
+        ui->profilePlot->SetDrawing([profile](QPainter &p, const QRectF &area) {
+            platform::DrawProfile(p, area, profile);
+        });
+    }
 }
 
 void qxshu::Command2_Click() { platform::SaveReportAs(this, ui->Txt->toPlainText()); }

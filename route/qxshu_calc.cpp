@@ -14,6 +14,14 @@ double Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 } // namespace
 
+double Elevation(const Curve &curve, double ch) {
+    const double x = ch - curve.BVC;
+    // The grade line plus the parabola x^2/2R that stands for the circle: the circle lies
+    // x^4/(8R^3) further from the grade line, 0.1 mm at x = 100 m on R = 5000 m.
+    return ((curve.H - curve.T * curve.i1) + x * curve.i1) +
+           (Sign(curve.i2 - curve.i1) * (x * x)) / (2 * curve.R);
+}
+
 std::string_view MessageOf(Fault fault) {
     switch (fault) {
     case Fault::MissingData:
@@ -60,6 +68,7 @@ Outcome<Result> Compute(const VerticalCurveTexts &texts) {
     if (first <= last && (last - first) / s + 2 > static_cast<double>(kMaxRows))
         return Fault::TooManyRows;
 
+    const Curve curve{i1, i2, K, H, R, T, BVC, EVC};
     std::string out;
     out += "第一坡度：" + core::NumberText(i1 * 100) + "%    " + "第二坡度：" +
            core::NumberText(i2 * 100) + "%\r\n";
@@ -76,17 +85,14 @@ Outcome<Result> Compute(const VerticalCurveTexts &texts) {
             break;
         if (ch > EVC)
             ch = EVC;
-        const double x = ch - BVC;
-        // The grade line plus the parabola x^2/2R that stands for the circle: the circle lies
-        // x^4/(8R^3) further from the grade line, 0.1 mm at x = 100 m on R = 5000 m.
-        const double elevation = ((H - T * i1) + x * i1) + (Sign(w) * (x * x)) / (2 * R);
+        const double elevation = Elevation(curve, ch);
         if (!std::isfinite(elevation))
             return Fault::NotFinite;
         out += core::NumberText(ch) + "     " + core::FormatMask(elevation, "#####.##0") + "\r\n";
         if (ch == EVC)
             break;
     }
-    return Result{std::move(out)};
+    return Result{std::move(out), curve, first, s};
 }
 
 } // namespace qxshu_calc

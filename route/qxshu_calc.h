@@ -25,9 +25,24 @@ std::string_view MessageOf(Fault fault);
 
 template <typename T> using Outcome = core::Outcome<T, Fault>;
 
+// The curve's figures as the listing uses them, for its sketch.
+struct Curve {
+    double i1 = 0, i2 = 0;   // grades before and after the intersection (rise per metre)
+    double K = 0, H = 0;     // chainage and elevation of the grade intersection (m)
+    double R = 0;            // radius (m)
+    double T = 0;            // tangent length (m)
+    double BVC = 0, EVC = 0; // chainages of the curve's beginning and end (m)
+};
+
 struct Result {
     std::string text; // header and rows, lines ended by CR LF
+    Curve curve;
+    double first = 0;    // the first listed chainage (m)
+    double interval = 0; // the listing's interval (m)
 };
+
+// The elevation the listing gives at chainage `ch` of the curve (BVC <= ch <= EVC).
+double Elevation(const Curve &curve, double ch);
 
 // The texts of the boxes Text1 ... Text7, in that order.
 struct VerticalCurveTexts {

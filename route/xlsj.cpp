@@ -7,6 +7,8 @@
 #include "platform/file_commands.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
+#include "platform/plot_view.h"
+#include "platform/route_plots.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_table.h"
 #include "platform/textfile.h"
@@ -15,11 +17,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QColor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTableView>
 
 #include <algorithm>
@@ -76,10 +76,6 @@ xlsj::xlsj(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::xlsj>()) 
     connect(ui->saveResults, &QPushButton::clicked, this, &xlsj::SaveResults_Click);
     connect(ui->computeStakes, &QPushButton::clicked, this, &xlsj::ComputeStakes_Click);
     connect(ui->saveStakes, &QPushButton::clicked, this, &xlsj::SaveStakes_Click);
-    connect(ui->pages, &QTabWidget::currentChanged, this, [this](int page) {
-        if (drawn_ && ui->pages->widget(page) == ui->sketchPage)
-            DrawSketches(*drawn_);
-    });
 }
 
 xlsj::~xlsj() = default;
@@ -151,7 +147,6 @@ void xlsj::ComputeAlignment_Click() {
     if (!a)
         return;
     curveModel_->SetRows(xlsj_calc::CurveTable(*a));
-    drawn_ = a;
     DrawSketches(*a);
 }
 
@@ -218,6 +213,7 @@ void xlsj::ComputeStakes_Click() {
               << QStringLiteral("右边桩Y");
     stakeModel_->SetHeaders(heads);
     stakeModel_->SetRows(*rows);
+    DrawSketches(*a, &*rows);
 }
 
 void xlsj::SaveTable(const platform::TextModel *model, const QString &title,
@@ -250,125 +246,13 @@ void xlsj::SaveStakes_Click() {
     SaveTable(stakeModel_, QStringLiteral("逐桩坐标表"), QStringLiteral("逐桩坐标表.xlsx"));
 }
 
-void xlsj::DrawSketches(const alignment::Alignment &a) {
-    // Plan: the axis drawn north up (X up, Y to the right), JDs and their tangents in grey,
-    // key points marked and named.
-    const QSize planSize(std::max(ui->planSketch->width(), 600),
-                         std::max(ui->planSketch->height(), 300));
-    QPixmap plan(planSize);
-    plan.fill(Qt::white);
-    {
-        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-        for (const alignment::Jd &j : a.Input().jds) {
-            minX = std::min(minX, j.X);
-            maxX = std::max(maxX, j.X);
-            minY = std::min(minY, j.Y);
-            maxY = std::max(maxY, j.Y);
-        }
-        const double margin = 40;
-        const double scale =
-            std::min((planSize.width() - 2 * margin) / std::max(maxY - minY, 1e-6),
-                     (planSize.height() - 2 * margin) / std::max(maxX - minX, 1e-6));
-        // Centred across the sketch: routes run any way, north stays up.
-        const double left = (planSize.width() - (maxY - minY) * scale) / 2;
-        auto at = [&](double X, double Y) {
-            return QPointF(left + (Y - minY) * scale,
-                           planSize.height() - margin - (X - minX) * scale);
-        };
-        QPainter p(&plan);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::lightGray, 1, Qt::DashLine));
-        const auto &jds = a.Input().jds;
-        for (std::size_t i = 0; i + 1 < jds.size(); ++i)
-            p.drawLine(at(jds[i].X, jds[i].Y), at(jds[i + 1].X, jds[i + 1].Y));
-        QPainterPath axis;
-        const int steps = 2000;
-        for (int k = 0; k <= steps; ++k) {
-            const auto pt = a.PointAt(a.Length() * k / steps);
-            if (!pt)
-                continue;
-            if (k == 0)
-                axis.moveTo(at(pt->X, pt->Y));
-            else
-                axis.lineTo(at(pt->X, pt->Y));
-        }
-        p.setPen(QPen(Qt::darkBlue, 2));
-        p.drawPath(axis);
-        p.setPen(Qt::darkRed);
-        for (const alignment::Jd &j : jds) {
-            const QPointF q = at(j.X, j.Y);
-            p.drawEllipse(q, 3, 3);
-            p.drawText(q + QPointF(5, -5), platform::ToBox(j.name));
-        }
-        p.setPen(Qt::darkGreen);
-        for (const alignment::KeyPoint &k : a.KeyPoints()) {
-            const auto pt = a.PointAt(k.s);
-            // The ends carry their JD names already.
-            if (!pt || k.kind == "QZ" || k.kind == "QD" || k.kind == "ZD")
-                continue;
-            const QPointF q = at(pt->X, pt->Y);
-            p.drawLine(q + QPointF(-3, 0), q + QPointF(3, 0));
-            p.drawLine(q + QPointF(0, -3), q + QPointF(0, 3));
-            p.drawText(q + QPointF(4, 12), platform::ToBox(k.kind));
-        }
-        p.setPen(Qt::black);
-        p.drawText(QPointF(8, 16), QStringLiteral("平面示意图（上为北 X）"));
-    }
-    ui->planSketch->setPixmap(plan);
-
-    const QSize profileSize(std::max(ui->profileSketch->width(), 600),
-                            std::max(ui->profileSketch->height(), 160));
-    QPixmap profile(profileSize);
-    profile.fill(Qt::white);
-    {
-        QPainter p(&profile);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (!a.HasProfile()) {
-            p.drawText(profile.rect(), Qt::AlignCenter, QStringLiteral("（未输入纵断面）"));
-        } else {
-            const auto &g = a.Input().profile;
-            double lo = 1e300, hi = -1e300;
-            for (const alignment::GradePoint &q : g) {
-                lo = std::min(lo, q.elevation);
-                hi = std::max(hi, q.elevation);
-            }
-            const double c0 = g.front().chainage, c1 = g.back().chainage;
-            const double margin = 30;
-            const double sx = (profileSize.width() - 2 * margin) / std::max(c1 - c0, 1e-6);
-            const double sy = (profileSize.height() - 2 * margin) / std::max(hi - lo, 1e-3);
-            auto at = [&](double c, double H) {
-                return QPointF(margin + (c - c0) * sx,
-                               profileSize.height() - margin - (H - lo) * sy);
-            };
-            p.setPen(QPen(Qt::lightGray, 1, Qt::DashLine));
-            for (std::size_t i = 0; i + 1 < g.size(); ++i)
-                p.drawLine(at(g[i].chainage, g[i].elevation),
-                           at(g[i + 1].chainage, g[i + 1].elevation));
-            QPainterPath line;
-            bool started = false;
-            for (int k = 0; k <= 1000; ++k) {
-                const double c = c0 + (c1 - c0) * k / 1000;
-                const auto s = a.DistanceOf(c);
-                const auto H = s ? a.Elevation(*s) : std::nullopt;
-                if (!H)
-                    continue;
-                if (!started)
-                    line.moveTo(at(c, *H));
-                else
-                    line.lineTo(at(c, *H));
-                started = true;
-            }
-            p.setPen(QPen(Qt::darkBlue, 2));
-            p.drawPath(line);
-            p.setPen(Qt::darkRed);
-            for (const alignment::GradePoint &q : g) {
-                const QPointF pt = at(q.chainage, q.elevation);
-                p.drawEllipse(pt, 3, 3);
-                p.drawText(pt + QPointF(4, -4), platform::ToBox(core::ChainageText(q.chainage, 1)));
-            }
-            p.setPen(Qt::black);
-            p.drawText(QPointF(8, 16), QStringLiteral("纵断面示意图"));
-        }
-    }
-    ui->profileSketch->setPixmap(profile);
+void xlsj::DrawSketches(const alignment::Alignment &a, const xlsj_calc::Rows *stakes) {
+    platform::PlanData plan = platform::AlignmentPlan(a);
+    if (stakes)
+        platform::AddStakeRows(plan, *stakes, 2, 3);
+    ui->planSketch->SetDrawing(
+        [plan](QPainter &p, const QRectF &area) { platform::DrawPlan(p, area, plan); });
+    const platform::ProfileData profile = platform::AlignmentProfile(a);
+    ui->profileSketch->SetDrawing(
+        [profile](QPainter &p, const QRectF &area) { platform::DrawProfile(p, area, profile); });
 }

@@ -45,13 +45,13 @@ private:
 
     // The alignment from the tables, or nothing after its fault has been shown.
     std::optional<alignment::Alignment> BuildFromTables();
-    void DrawSketches(const alignment::Alignment &a);
+    // The plan (with the stakes of the stake table when given) and the profile.
+    void DrawSketches(const alignment::Alignment &a,
+                      const std::vector<std::vector<std::string>> *stakes = nullptr);
     void SaveTable(const platform::TextModel *model, const QString &title,
                    const QString &suggested);
 
     std::unique_ptr<Ui::xlsj> ui;
-    // The alignment last computed, drawn again at the page's size when the sketches are shown.
-    std::optional<alignment::Alignment> drawn_;
     platform::TextModel *jdModel_ = nullptr;
     platform::TextModel *profileModel_ = nullptr;
     platform::TextModel *curveModel_ = nullptr;

@@ -6,7 +6,9 @@
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
 #include "platform/number_boxes.h"
+#include "platform/plot_view.h"
 #include "platform/progress.h"
+#include "platform/route_plots.h"
 #include "route/yqx_calc.h"
 #include "ui_yqx.h"
 
@@ -47,8 +49,13 @@ void yqx::Command1_Click() {
     if (progress.Cancelled())
         return;
     ui->txtshow->clear();
-    if (const yqx_calc::Result *result = platform::ResultOrShowFault(this, outcome))
+    ui->planPlot->SetDrawing({});
+    if (const yqx_calc::Result *result = platform::ResultOrShowFault(this, outcome)) {
         ui->txtshow->setPlainText(platform::ToBox(result->report));
+        const platform::PlanData plan = platform::CircularCurvePlan(*result);
+        ui->planPlot->SetDrawing(
+            [plan](QPainter &p, const QRectF &area) { platform::DrawPlan(p, area, plan); });
+    }
 }
 
 void yqx::Command2_Click() { platform::SaveReportAs(this, ui->txtshow->toPlainText()); }

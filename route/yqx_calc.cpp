@@ -35,6 +35,16 @@ void AppendStakeLine(std::string &out, std::string_view label, double X, double 
 
 } // namespace
 
+CentrePoint CentreAt(const Curve &curve, double c) {
+    const double a = std::fabs(c - curve.ZY);
+    const double phi = 180 * a / (kPi * curve.R);
+    const double x = curve.R * SinDeg(phi);
+    const double y = (1 - CosDeg(phi)) * curve.R;
+    const double A0 = curve.A0, h = curve.h;
+    return {curve.XZY + x * CosDeg(A0) + y * CosDeg(A0 + 90 * h),
+            curve.YZY + x * SinDeg(A0) + y * SinDeg(A0 + 90 * h), phi};
+}
+
 std::string_view MessageOf(Fault fault) {
     switch (fault) {
     case Fault::Incomplete:
@@ -98,6 +108,7 @@ Outcome<Result> Compute(const CurveTexts &texts, core::Progress *progress) {
     if (c0 <= last && (last - c0) / s + 2 > static_cast<double>(kMaxStakes))
         return Fault::TooManyStakes;
 
+    const Curve curve{JD, XJD, YJD, R, A0, h, T, ZY, YZ, XZY, YZY};
     std::string out;
     out += "        ＝＝＝＝圆曲线计算成果＝＝＝＝\r\n";
     out += "交点里程" + core::NumberText(JD) + "    X=" + core::NumberText(XJD) +
@@ -119,12 +130,8 @@ Outcome<Result> Compute(const CurveTexts &texts, core::Progress *progress) {
             break;
         if (c > YZ)
             c = YZ;
-        const double a = std::fabs(c - ZY);
-        const double phi = 180 * a / (kPi * R);
-        const double x = R * SinDeg(phi);
-        const double y = (1 - CosDeg(phi)) * R;
-        const double Xc = XZY + x * CosDeg(A0) + y * CosDeg(A0 + 90 * h);
-        const double Yc = YZY + x * SinDeg(A0) + y * SinDeg(A0 + 90 * h);
+        const CentrePoint centre = CentreAt(curve, c);
+        const double phi = centre.phi, Xc = centre.X, Yc = centre.Y;
         const double theta = h * phi + A0;
         const double XL = Xc + e * CosDeg(theta - 90);
         const double YL = Yc + e * SinDeg(theta - 90);
@@ -140,7 +147,7 @@ Outcome<Result> Compute(const CurveTexts &texts, core::Progress *progress) {
         if (c == YZ)
             break;
     }
-    return Result{std::move(out)};
+    return Result{std::move(out), curve, c0, s};
 }
 
 } // namespace yqx_calc

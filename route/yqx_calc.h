@@ -33,9 +33,27 @@ std::string_view MessageOf(Fault fault);
 
 template <typename T> using Outcome = core::Outcome<T, Fault>;
 
+// The curve's figures as the listing uses them, for its sketch (m; azimuth in degrees).
+struct Curve {
+    double JD = 0, XJD = 0, YJD = 0;
+    double R = 0, A0 = 0, h = 0; // radius, azimuth ZY-JD, turn (-1 left, +1 right)
+    double T = 0;                // tangent length
+    double ZY = 0, YZ = 0;       // chainages of the curve's beginning and end
+    double XZY = 0, YZY = 0;     // ZY
+};
+
 struct Result {
     std::string report; // lines ended by CR LF
+    Curve curve;
+    double first = 0;   // the first listed chainage
+    double spacing = 0; // of the stakes
 };
+
+// The centre stake at chainage `c` (ZY <= c <= YZ) as the listing computes it: X, Y.
+struct CentrePoint {
+    double X = 0, Y = 0, phi = 0; // phi: the arc's turn from ZY, degrees
+};
+CentrePoint CentreAt(const Curve &curve, double c);
 
 // The texts of the boxes Text1 ... Text10, in that order.
 struct CurveTexts {

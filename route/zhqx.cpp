@@ -8,7 +8,9 @@
 #include "platform/messages.h"
 #include "platform/number_boxes.h"
 #include "platform/print_report.h"
+#include "platform/plot_view.h"
 #include "platform/progress.h"
+#include "platform/route_plots.h"
 #include "platform/spreadsheet.h"
 #include "platform/table_copy.h"
 #include "route/zhqx_calc.h"
@@ -84,6 +86,9 @@ void zhqx::Command1_Click() {
         ++row;
     }
     grid->EndUpdate();
+    const platform::PlanData sketch = platform::TransitionCurvePlan(*plan);
+    ui->planPlot->SetDrawing(
+        [sketch](QPainter &p, const QRectF &area) { platform::DrawPlan(p, area, sketch); });
 }
 
 std::vector<platform::SheetCell> zhqx::SheetCells() const {

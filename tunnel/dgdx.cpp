@@ -3,18 +3,18 @@
 
 #include "core/number_input.h"
 #include "platform/bridge.h"
+#include "platform/deviation_plot.h"
 #include "platform/dialogs.h"
 #include "platform/file_commands.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
+#include "platform/plot_view.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_table.h"
 #include "route/xlsj_calc.h"
 #include "tunnel/dgdx_calc.h"
 #include "ui_dgdx.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QTableView>
 
 #include <algorithm>
@@ -165,71 +165,13 @@ void dgdx::ComputeRings_Click() {
 }
 
 void dgdx::DrawRingChart(const dgdx_calc::Checked &checked) {
-    // Deviations along chainage: horizontal in blue, vertical in green, the tolerance dashed.
-    const QSize size(std::max(ui->ringChart->width(), 600), std::max(ui->ringChart->height(), 160));
-    QPixmap chart(size);
-    chart.fill(Qt::white);
-    QPainter p(&chart);
-    p.setRenderHint(QPainter::Antialiasing);
-    const std::vector<dgdx_calc::ChartPoint> &pts = checked.chart;
-    if (pts.empty()) {
-        p.drawText(chart.rect(), Qt::AlignCenter, QStringLiteral("（无可绘制的管环）"));
-        ui->ringChart->setPixmap(chart);
-        return;
-    }
-    double c0 = pts.front().chainage, c1 = c0, top = checked.toleranceMm * 1.5;
-    for (const dgdx_calc::ChartPoint &q : pts) {
-        c0 = std::min(c0, q.chainage);
-        c1 = std::max(c1, q.chainage);
-        for (const double v : {q.horizontal, q.vertical})
-            if (std::isfinite(v))
-                top = std::max(top, std::fabs(v) * 1.1);
-    }
-    const double left = 60, right = 20, margin = 20;
-    const double sx = (size.width() - left - right) / std::max(c1 - c0, 1.0);
-    const double sy = (size.height() - 2 * margin) / (2 * top);
-    auto at = [&](double c, double mm) {
-        return QPointF(left + (c - c0) * sx, size.height() / 2.0 - mm * sy);
-    };
-    p.setPen(Qt::gray);
-    p.drawLine(at(c0, 0), at(c1, 0));
-    p.drawText(QPointF(4, at(c0, 0).y() + 4), QStringLiteral("0"));
-    p.setPen(QPen(Qt::red, 1, Qt::DashLine));
-    for (const double t : {checked.toleranceMm, -checked.toleranceMm}) {
-        p.drawLine(at(c0, t), at(c1, t));
-        p.drawText(QPointF(4, at(c0, t).y() + 4), QString::number(t));
-    }
-    const struct {
-        double dgdx_calc::ChartPoint::*value;
-        QColor colour;
-        QString name;
-    } series[] = {{&dgdx_calc::ChartPoint::horizontal, Qt::darkBlue, QStringLiteral("水平偏差")},
-                  {&dgdx_calc::ChartPoint::vertical, Qt::darkGreen, QStringLiteral("竖向偏差")}};
-    int legend = 0;
-    for (const auto &s : series) {
-        QPainterPath line;
-        bool started = false;
-        p.setPen(QPen(s.colour, 1.5));
-        for (const dgdx_calc::ChartPoint &q : pts) {
-            const double v = q.*(s.value);
-            if (!std::isfinite(v))
-                continue;
-            const QPointF pt = at(q.chainage, v);
-            if (started)
-                line.lineTo(pt);
-            else
-                line.moveTo(pt);
-            started = true;
-            p.drawEllipse(pt, 2, 2);
-        }
-        p.drawPath(line);
-        p.drawText(QPointF(left + 10 + 90 * legend++, 14), s.name);
-    }
-    p.setPen(Qt::black);
-    p.drawText(QPointF(left, size.height() - 4),
-               platform::ToBox(core::ChainageText(c0, 1)) + QStringLiteral(" ～ ") +
-                   platform::ToBox(core::ChainageText(c1, 1)) + QStringLiteral("（mm）"));
-    ui->ringChart->setPixmap(chart);
+    platform::DeviationData data;
+    data.title = QStringLiteral("管环");
+    data.toleranceMm = checked.toleranceMm;
+    for (const dgdx_calc::ChartPoint &q : checked.chart)
+        data.points.push_back({q.chainage, q.horizontal, q.vertical});
+    ui->ringChart->SetDrawing(
+        [data](QPainter &p, const QRectF &area) { platform::DrawDeviations(p, area, data); });
 }
 
 void dgdx::SaveTable(const platform::TextModel *model, const QString &title) {

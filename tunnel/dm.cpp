@@ -5,6 +5,8 @@
 #include "platform/dialogs.h"
 #include "platform/file_commands.h"
 #include "platform/launch.h"
+#include "platform/plot_view.h"
+#include "platform/ring_plot.h"
 #include "platform/spreadsheet.h"
 #include "platform/table_copy.h"
 #include "ui_dm.h"
@@ -74,6 +76,11 @@ void dm::Command3_Click() {
         firstBoxes[i]->setText(platform::ToBox(centres->first[i]));
         secondBoxes[i]->setText(platform::ToBox(centres->second[i]));
     }
+    const platform::RingPlotData ring =
+        platform::SixPointRingPlot(QStringLiteral("洞门圈与实测点"),
+                                   std::vector<tunnel::Point3>(points.begin(), points.end()));
+    ui->ringPlot->SetDrawing(
+        [ring](QPainter &p, const QRectF &area) { platform::DrawRing(p, area, ring); });
 }
 
 void dm::Command2_Click() {

@@ -3,6 +3,7 @@
 // workbook, the alignment file saved and reopened, and a selection copied.
 #include "cli/cli.h"
 #include "platform/automation.h"
+#include "platform/plot_view.h"
 #include "platform/tests/window_driver.h"
 #include "platform/tests/xlsx_cells.h"
 #include "route/xlsj.h"
@@ -89,7 +90,8 @@ void TestXlsj::pastedJdTableGivesCurveElements() {
     QCOMPARE(Cell(w, "curveTable", 0, 4), QStringLiteral("120.0000"));
     // The simple arc at JD3 has no HY and YH.
     QCOMPARE(Cell(w, "curveTable", 2, 9), QString());
-    QVERIFY(!Find<QLabel>(w, QStringLiteral("planSketch"))->pixmap().isNull());
+    QVERIFY(Find<platform::PlotView>(w, QStringLiteral("planSketch"))->HasDrawing());
+    QVERIFY(Find<platform::PlotView>(w, QStringLiteral("profileSketch"))->HasDrawing());
 }
 
 // The window's conversion and the command line's, on the same files and points.

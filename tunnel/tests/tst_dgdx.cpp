@@ -2,6 +2,7 @@
 // marked against the tolerance, rings read from a ring-section file and checked with their
 // radius, the chart and the workbook, and the refusals.
 #include "platform/automation.h"
+#include "platform/plot_view.h"
 #include "platform/tests/window_driver.h"
 #include "platform/tests/xlsx_cells.h"
 #include "route/xlsj_calc.h"
@@ -149,7 +150,7 @@ void TestDgdx::ringsFromASectionFileWithChartAndWorkbook() {
     const QStringList last = {"207", "K0+310.500", "35.0", "-21.0", "0.0", ""};
     for (int col = 0; col < last.size(); ++col)
         QCOMPARE(Cell(w, "ringResult", 7, col), last[col]);
-    QVERIFY(!Find<QLabel>(w, QStringLiteral("ringChart"))->pixmap().isNull());
+    QVERIFY(Find<platform::PlotView>(w, QStringLiteral("ringChart"))->HasDrawing());
 
     const QString xlsx = dir_.filePath(QStringLiteral("rings.xlsx"));
     ClickAnsweringFile(w, QStringLiteral("saveRings"), QStringLiteral("保存(Excel)…"), xlsx);

@@ -1,0 +1,99 @@
+// deviation_plot: deviations along chainage with the tolerance band.
+#include "platform/deviation_plot.h"
+
+#include "core/number_input.h"
+#include "platform/bridge.h"
+#include "platform/plot_frame.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Chainage tick texts in K-notation, with decimals only where the ticks need them.
+std::function<QString(double)> ChainageLabel(double span) {
+    const int decimals = span >= 20 ? 0 : span >= 2 ? 1 : 2;
+    return [decimals](double c) { return ToBox(core::ChainageText(c, decimals)); };
+}
+
+void DrawPanel(QPainter &p, const QRectF &area, const QString &title, const DeviationData &data,
+               double DeviationPoint::*value, const QColor &colour) {
+    using namespace plot;
+    const double px = Px(p);
+    Range chainages, values;
+    for (const DeviationPoint &q : data.points)
+        if (std::isfinite(q.*value)) {
+            chainages.Add(q.chainage);
+            values.Add(std::fabs(q.*value));
+        }
+    const double tol = std::isfinite(data.toleranceMm) ? std::fabs(data.toleranceMm) : 0;
+    const double top = std::max({values.empty ? 0.0 : values.hi * 1.15, tol * 1.5, 1.0});
+    Axis x{chainages.Padded(0.03, 1), QStringLiteral("里程"), {}};
+    x.label = ChainageLabel(x.range.hi - x.range.lo);
+    const Axis y{{-top, top, false}, QStringLiteral("偏差（毫米）"), {}};
+    const Frame frame(p, area, title, x, y);
+    p.save();
+    p.setClipRect(frame.Inner());
+    // The band first, so that the points stay on top of it.
+    const QPointF a = frame.At(frame.X().lo, tol), b = frame.At(frame.X().hi, -tol);
+    p.fillRect(QRectF(a, b).normalized(), QColor(220, 240, 220));
+    p.setPen(QPen(Qt::red, px, Qt::DashLine));
+    for (const double t : {tol, -tol})
+        p.drawLine(frame.At(frame.X().lo, t), frame.At(frame.X().hi, t));
+    p.setPen(QPen(Qt::gray, px));
+    p.drawLine(frame.At(frame.X().lo, 0), frame.At(frame.X().hi, 0));
+    QPainterPath line;
+    bool started = false;
+    for (const DeviationPoint &q : data.points) {
+        const double v = q.*value;
+        if (!std::isfinite(v))
+            continue;
+        const QPointF at = frame.At(q.chainage, v);
+        started ? line.lineTo(at) : line.moveTo(at);
+        started = true;
+    }
+    p.setPen(QPen(colour, 1.5 * px));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(line);
+    // At most a few thousand markers: beyond that they merge into the line anyway.
+    const std::size_t every = std::max<std::size_t>(1, data.points.size() / 3000);
+    for (std::size_t i = 0; i < data.points.size(); ++i) {
+        const double v = data.points[i].*value;
+        if (!std::isfinite(v))
+            continue;
+        const bool over = std::fabs(v) > tol;
+        if (!over && i % every != 0)
+            continue;
+        p.setPen(QPen(over ? Qt::red : colour, px));
+        p.setBrush(over ? QBrush(Qt::red) : QBrush(Qt::white));
+        const double r = (over ? 3.5 : 2.5) * px;
+        p.drawEllipse(frame.At(data.points[i].chainage, v), r, r);
+    }
+    p.restore();
+    frame.Legend(0, QPen(colour, 1.5 * px), Qt::NoBrush, title);
+    frame.Legend(1, QPen(Qt::red, px, Qt::DashLine), QColor(220, 240, 220),
+                 QStringLiteral("限差 ±%1 毫米").arg(tol));
+    if (values.empty)
+        frame.Note(QStringLiteral("（无偏差数据）"));
+}
+
+} // namespace
+
+void DrawDeviations(QPainter &painter, const QRectF &area, const DeviationData &data) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double half = area.height() / 2;
+    DrawPanel(painter, QRectF(area.left(), area.top(), area.width(), half),
+              data.title + QStringLiteral(" 水平偏差（右为正）"), data, &DeviationPoint::horizontal,
+              Qt::darkBlue);
+    DrawPanel(painter, QRectF(area.left(), area.top() + half, area.width(), half),
+              data.title + QStringLiteral(" 竖向偏差（上为正）"), data, &DeviationPoint::vertical,
+              Qt::darkGreen);
+    painter.restore();
+}
+
+} // namespace platform

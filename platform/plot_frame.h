@@ -1,0 +1,83 @@
+// plot_frame: what every plot of the program shares: a title, a frame with ticks, grid lines and
+// axis captions with units, and the mapping from data units into the frame. Sizes are given in
+// screen pixels and scaled by the device's resolution, so a plot drawn on a 1200 dpi PDF page
+// has the proportions it has on the screen.
+#pragma once
+
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+
+namespace platform::plot {
+
+// One screen pixel (1/96 inch) in device units of the painter.
+double Px(const QPainter &painter);
+
+// The font of plot texts (宋体 or its stand-in) at `points`.
+void UseFont(QPainter &painter, double points, bool bold = false);
+
+// The tick interval, 1, 2 or 5 times a power of ten, that divides `span` into about `count`
+// intervals; 1 for a span that is not positive or not finite.
+double NiceStep(double span, int count);
+
+// The extent of some values; `Add` ignores values that are not finite.
+struct Range {
+    double lo = 0, hi = 0;
+    bool empty = true;
+    void Add(double v);
+    // Widened by `fraction` of its span on both sides, and to at least `minSpan` around its
+    // middle (a single value, or all values alike, still gives a frame); [0, minSpan] when empty.
+    Range Padded(double fraction, double minSpan) const;
+};
+
+struct Axis {
+    Range range;
+    QString caption;                      // with its unit: "高程（米）"
+    std::function<QString(double)> label; // tick text; plain number when empty
+    bool reversed = false;                // values growing downwards (x: to the left)
+};
+
+// A plot without axes (a schematic): the title above, a plain border; the rectangle inside it.
+QRectF TitledBox(QPainter &painter, const QRectF &area, const QString &title);
+// The rectangle TitledBox gives, without drawing anything.
+QRectF TitledBoxRect(QPainter &painter, const QRectF &area);
+// A line of text in the lower right corner inside `inner`, line 0 the lowest.
+void DrawNote(QPainter &painter, const QRectF &inner, const QString &text, int line = 0);
+// A legend entry at the top left inside `inner`, entry `index` from 0: a sample of the pen (a
+// filled box when the brush is not NoBrush, `symbol` when given) and its text.
+void DrawLegend(QPainter &painter, const QRectF &inner, int index, const QPen &pen,
+                const QBrush &brush, const QString &text,
+                const std::function<void(QPainter &, const QPointF &)> &symbol = {});
+
+// The frame of a plot laid into `area`: title above, y captions left, x captions below.
+// With `equalScale` one unit is as long across as up (plans, rings), the ranges widened to fit.
+class Frame {
+public:
+    Frame(QPainter &painter, const QRectF &area, const QString &title, Axis x, Axis y,
+          bool equalScale = false);
+
+    QPointF At(double x, double y) const;
+    const QRectF &Inner() const { return inner_; }
+    // Device units per data unit.
+    double ScaleX() const { return sx_; }
+    double ScaleY() const { return sy_; }
+    const Range &X() const { return x_.range; }
+    const Range &Y() const { return y_.range; }
+    // A line of text in the lower right corner inside the frame (a note, a scale).
+    void Note(const QString &text, int line = 0) const;
+    // A legend entry at the top left inside the frame, entry `index` from 0: a sample of the
+    // pen (and the brush when not NoBrush) and its text.
+    void Legend(int index, const QPen &pen, const QBrush &brush, const QString &text) const;
+
+private:
+    void DrawAxes(const QString &title);
+
+    QPainter &p_;
+    QRectF area_, inner_;
+    Axis x_, y_;
+    double sx_ = 1, sy_ = 1;
+};
+
+} // namespace platform::plot
