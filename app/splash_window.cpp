@@ -54,8 +54,8 @@ SplashWindow::SplashWindow(QWidget *parent)
     // The version and the licence, in the card's free middle: the splash is also "关于".
     versionLabel->setObjectName(QStringLiteral("versionLabel"));
     versionLabel->setText(
-        QStringLiteral("版本 %1\n自由软件，按 GNU 通用公共许可证 GPL-3.0-or-later "
-                       "发布，不提供任何担保。")
+        QStringLiteral("版本 %1\n自由软件，按 GNU 通用公共许可证（GPL-3.0-or-later）"
+                       "发布，\n不提供任何担保。")
             .arg(QStringLiteral(VANTREL_VERSION)));
     versionLabel->setFont(platform::SongTiFont(10));
     versionLabel->setWordWrap(true);

@@ -10,7 +10,7 @@ packages=(
     libicu-dev libxlsxwriter-dev libgeographiclib-dev libeigen3-dev libsuitesparse-dev
     fonts-wqy-zenhei qt6-translations-l10n
     xvfb xauth imagemagick xdg-utils locales unzip poppler-utils
-    librsvg2-bin dpkg-dev fakeroot desktop-file-utils appstream file
+    librsvg2-bin dpkg-dev desktop-file-utils appstream file
 )
 
 missing=()
