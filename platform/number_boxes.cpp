@@ -94,6 +94,10 @@ std::optional<std::vector<std::string>> ReadNumberBoxes(QWidget *parent,
 
 std::string NumberBoxText(const QLineEdit *box) { return core::NormalizeNumberText(BoxText(box)); }
 
+std::string NumberCellText(const Grid *grid, int row, int col) {
+    return core::NormalizeNumberText(CellText(grid, row, col));
+}
+
 bool IsMarkedPartial(const QLineEdit *box) { return MarkOf(box) != nullptr; }
 
 std::optional<std::vector<std::vector<std::string>>>
