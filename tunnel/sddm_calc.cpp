@@ -70,7 +70,8 @@ SectionsRead ReadSections(core::FieldSource &file) {
     // The first coordinate with no number in it; the reading goes on to tell a slip in a section
     // file from a file of another kind, but computes nothing more.
     std::optional<Fault> numberFault;
-    int usable = 0;
+    long long usable = 0; // points with a number in each coordinate
+
     while (!file.AtEnd()) {
         const long labelLine = file.Line();
         const std::string label = file.ReadLine();
@@ -84,6 +85,7 @@ SectionsRead ReadSections(core::FieldSource &file) {
         bool complete = true, numbers = true;
         for (tunnel::Point3 &p : points) {
             std::array<double, 4> fields{};
+            bool pointNumbers = true;
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (file.AtEnd()) {
                     complete = false;
@@ -96,22 +98,20 @@ SectionsRead ReadSections(core::FieldSource &file) {
                     if (numbers && !numberFault)
                         numberFault =
                             Fault{Kind::FieldNotANumber, label, position.Line(), position.Field()};
-                    numbers = false;
+                    numbers = pointNumbers = false;
                 }
                 fields[i] = core::ParseNumber(text);
             }
             if (!complete)
                 break;
+            usable += pointNumbers ? 1 : 0;
             p = {fields[1], fields[2], fields[3]};
         }
         if (!complete) {
             read.fault = Fault{Kind::SectionCutShort, label};
             break;
         }
-        if (!numbers)
-            continue;
-        ++usable;
-        if (numberFault)
+        if (!numbers || numberFault)
             continue;
         const Outcome<std::string> line = SectionLine(label, points);
         if (const Fault *fault = core::FaultOf(line)) {
