@@ -300,3 +300,31 @@ TEST(DiniConvertFile, RefusesWhatWouldPrintInfOrFreeze) {
 }
 
 } // namespace
+
+// A file of another kind (no line with Rb or Rf), or one whose only data line has no reading,
+// converts to nothing and leaves the carried set-up items as they were; an empty file is no fault.
+TEST(DiniConvertFile, RefusesAFileWithoutUsableDataLeavingTheItems) {
+    SetupItems items;
+    items.name1 = "A1";
+    items.b1 = 1.5;
+    struct Case {
+        std::vector<std::string> lines;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"点名,X,Y,H", "A1,100,200,10", "B1,110,200,10"}, "文件中没有可用的数据"},
+        {{kWorkedSetup[0], "7 KD1 08:00:00 B1 Rf １．２ m HD ｘ m"}, "第 2 行第 9 个数据不是数字"},
+        {{"1 2 3 " + std::string(300, 'x') + " Rb"}, "文件中没有可用的数据"},
+    };
+    for (const Case &c : cases) {
+        LineSource source(c.lines);
+        const auto outcome = dini_calc::ConvertFile(source, items);
+        const dini_calc::Fault *fault = core::FaultOf(outcome);
+        ASSERT_NE(fault, nullptr) << c.message;
+        EXPECT_EQ(dini_calc::MessageOf(*fault), c.message);
+        EXPECT_EQ(items.name1, "A1");
+        EXPECT_EQ(items.b1, 1.5);
+    }
+    LineSource empty({"", "  "});
+    EXPECT_TRUE(core::ResultOf(dini_calc::ConvertFile(empty, items)));
+}
