@@ -25,6 +25,23 @@ public:
     virtual long Line() const { return 0; }
 };
 
+// Where the fields of a file stand, for messages that name one: "第 12 行第 3 个数据". A reader
+// calls Next just before each ReadField, and Line/Field then say where that field began.
+class FieldPosition {
+public:
+    void Next(const FieldSource &file) {
+        const long line = file.Line();
+        field_ = line == line_ ? field_ + 1 : 1;
+        line_ = line;
+    }
+    long Line() const { return line_; }
+    int Field() const { return field_; }
+
+private:
+    long line_ = -1;
+    int field_ = 0;
+};
+
 // No name or label of a survey file comes near this many characters. Readers refuse a longer
 // one: a 10 MB "label" froze windows for seconds painting or quoting it.
 inline constexpr std::size_t kMaxLabelCharacters = 256;

@@ -178,7 +178,17 @@ std::string FieldNotANumberMessage(long line, int field) {
 }
 
 bool FieldHoldsNoNumber(std::string_view field) {
-    return ReadNumberInput(field).kind == NumberKind::None;
+    // Called on every field of files of a million points: a field of ASCII alone, by far the
+    // most common, is not copied.
+    std::string normal;
+    for (char c : field)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            normal = NormalizeNumberText(field);
+            field = normal;
+            break;
+        }
+    field = Trim(field);
+    return !field.empty() && !HoldsLeadingNumber(field);
 }
 
 } // namespace core

@@ -74,8 +74,9 @@ std::string FieldNotANumberMessage(long line, int field);
 // A file in which no usable record was found (binary data, a file of another kind).
 inline constexpr std::string_view kNoUsableDataMessage = "文件中没有可用的数据";
 
-// Whether a numeric field of a data file holds no number at all (after NormalizeNumberText; an
-// empty field is not counted here, the readers treat it as they always have).
+// Whether a numeric field of a data file holds no number at all, full-width forms read as ASCII
+// (ReadNumberInput would call it None). A blank field is not counted here: the readers treat it
+// as they always have.
 bool FieldHoldsNoNumber(std::string_view field);
 
 } // namespace core

@@ -5,6 +5,7 @@
 #include "core/field_source.h"
 #include "core/finite.h"
 #include "core/messages.h"
+#include "core/number_input.h"
 #include "core/numbers.h"
 
 #include <array>
@@ -74,6 +75,15 @@ std::array<std::string_view, kTokensUsed> Tokens(std::string_view line, std::str
     return tokens;
 }
 
+// A reading or distance, full-width digits read as ASCII (a token of ASCII alone, as good as
+// every token of a long raw file, is not copied).
+double Number(std::string_view token) {
+    for (const char c : token)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return core::ParseNumber(core::NormalizeNumberText(token));
+    return core::ParseNumber(token);
+}
+
 } // namespace
 
 std::string RecordHint() {
@@ -112,6 +122,10 @@ std::string MessageOf(const Fault &fault) {
                "”，未转换";
     case Kind::Cancelled:
         return "";
+    case Kind::NotANumber:
+        return core::FieldNotANumberMessage(fault.line, fault.item);
+    case Kind::NoUsableData:
+        return std::string(core::kNoUsableDataMessage);
     }
     return "";
 }
@@ -136,8 +150,17 @@ bool Conversion::AddLine(std::string_view line) {
         fault_ = Fault{Kind::NameTooLong, 0, lines_, core::Quote40(name)};
         return false;
     }
-    const double reading = core::ParseNumber(tokens[5]);
-    const double distance = core::ParseNumber(tokens[8]);
+    for (const std::size_t t : {std::size_t{5}, std::size_t{8}})
+        if (core::FieldHoldsNoNumber(tokens[t])) {
+            int item = 0;
+            for (std::size_t i = 0; i <= t; ++i)
+                item += tokens[i].empty() ? 0 : 1;
+            fault_ = Fault{Kind::NotANumber, 0, lines_, {}, item};
+            return false;
+        }
+    ++dataLines_;
+    const double reading = Number(tokens[5]);
+    const double distance = Number(tokens[8]);
 
     const bool odd = counter_ % 2 != 0;
     if (back && odd) {
@@ -212,13 +235,28 @@ bool Conversion::CompleteSetup() {
 
 Outcome<ConvertedFile> ConvertFile(core::FieldSource &source, SetupItems &items,
                                    core::Progress *progress) {
+    const SetupItems before = items;
     Conversion conversion(items);
     core::ProgressTicker ticker(progress, 0);
+    bool anything = false; // a line that is not blank
     for (std::size_t lines = 0; !source.AtEnd(); ++lines) {
         if (!ticker.Tick(lines))
             return Fault{Kind::Cancelled};
-        if (!conversion.AddLine(source.ReadLine()))
-            return *conversion.FaultMet();
+        const std::string line = source.ReadLine();
+        anything = anything || !core::IsBlank(line);
+        if (!conversion.AddLine(line)) {
+            Fault fault = *conversion.FaultMet();
+            // A file of another kind often has a line too long for a name before anything else.
+            if (conversion.DataLines() == 0 && fault.kind == Kind::NameTooLong)
+                fault = Fault{Kind::NoUsableData};
+            if (fault.kind == Kind::NotANumber || fault.kind == Kind::NoUsableData)
+                items = before;
+            return fault;
+        }
+    }
+    if (anything && conversion.DataLines() == 0) {
+        items = before;
+        return Fault{Kind::NoUsableData};
     }
     return std::move(conversion).Release();
 }

@@ -52,13 +52,16 @@ enum class Kind {
     SetupNotFinite, // a reading or distance of set-up `setup` (or a figure made of them) overflows
     NameTooLong,    // the point name on line `line` is over core::kMaxLabelCharacters
     Cancelled,      // the user cancelled a long conversion (no message)
+    NotANumber,     // the reading or distance of line `line` (data item `item`) holds no number
+    NoUsableData,   // not one data line in the file (not a raw file of the level)
 };
 
 struct Fault {
     Kind kind;
     long long setup = 0;   // SetupNotFinite: the set-up's number, from 1
-    long line = 0;         // NameTooLong: the line of the raw file
+    long line = 0;         // NameTooLong, NotANumber: the line of the raw file
     std::string name = {}; // NameTooLong: the name as quoted (core::Quote40)
+    int item = 0;          // NotANumber: which blank-separated item of the line, from 1
 };
 
 // The message the window shows for a fault (UTF-8); empty for Cancelled.
@@ -89,6 +92,9 @@ public:
 
     long long Stations() const { return station_; }
 
+    // Data lines (Rb or Rf, not #) taken so far.
+    long long DataLines() const { return dataLines_; }
+
     // The three texts, moved out of a conversion that is done with.
     ConvertedFile Release() &&;
 
@@ -106,15 +112,19 @@ private:
     std::vector<SetupItems> setups_;
     std::string reduced_; // scratch for the line being split, kept to spare an allocation
     long lines_ = 0;
+    long long dataLines_ = 0;
     std::optional<Fault> fault_;
 };
 
 // Converts every line of a raw file, read line by line from `source` to its end. A line that is
-// no data line is echoed and skipped and a token that is no number reads as 0, as the
-// instrument's files have always been read; what stops a conversion is a figure beyond the
+// no data line is echoed and skipped, a reading or distance missing from the end of a data line
+// reads as 0 and one followed by other characters as the number it starts with, as the
+// instrument's files have always been read, and full-width digits read as ASCII; what stops a
+// conversion is a reading or distance with no number in it (NotANumber), a figure beyond the
 // double range (a reading of 1e309, or 1e308 - (-1e308)), which would put "inf" into the
-// adjustment input, a point name longer than any survey name, or the user cancelling through
-// `progress`.
+// adjustment input, a point name longer than any survey name, a file with lines but not a single
+// data line (NoUsableData), or the user cancelling through `progress`. After NotANumber and
+// NoUsableData `items` is as it was before the call.
 Outcome<ConvertedFile> ConvertFile(core::FieldSource &source, SetupItems &items,
                                    core::Progress *progress = nullptr);
 

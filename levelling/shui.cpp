@@ -15,6 +15,7 @@
 #include "platform/line_view.h"
 #include "platform/network_plot.h"
 #include "platform/plot_view.h"
+#include "platform/number_boxes.h"
 #include "platform/report_box.h"
 #include "platform/textfile.h"
 #include "ui_shui.h"
@@ -28,6 +29,7 @@
 
 using platform::BoxText;
 using platform::CellText;
+using platform::NumberCellText;
 using platform::ToBox;
 
 namespace {
@@ -136,8 +138,9 @@ QString shui::ReportText() const {
 }
 
 void shui::Command4_Click() {
-    const auto entered = shui_calc::EnterObservation(
-        {BoxText(ui->Text2_0), BoxText(ui->Text2_1), BoxText(ui->Text3_0), BoxText(ui->Text3_1)});
+    const auto entered = shui_calc::EnterObservation({BoxText(ui->Text2_0), BoxText(ui->Text2_1),
+                                                      platform::NumberBoxText(ui->Text3_0),
+                                                      platform::NumberBoxText(ui->Text3_1)});
     const shui_calc::ObservationRow *row = platform::ResultOrShowFault(this, entered);
     if (row == nullptr)
         return;
@@ -158,7 +161,8 @@ void shui::Command4_Click() {
 }
 
 void shui::Command1_Click() {
-    const auto entered = shui_calc::EnterKnown({BoxText(ui->Text1), BoxText(ui->Text4)});
+    const auto entered =
+        shui_calc::EnterKnown({BoxText(ui->Text1), platform::NumberBoxText(ui->Text4)});
     const shui_calc::KnownRow *row = platform::ResultOrShowFault(this, entered);
     if (row == nullptr)
         return;
@@ -244,7 +248,7 @@ std::vector<shui_calc::KnownRow> shui::KnownRows() const {
     std::vector<shui_calc::KnownRow> rows;
     rows.reserve(static_cast<std::size_t>(ui->Grid2->Rows()));
     for (int row = 1; row < ui->Grid2->Rows(); ++row)
-        rows.push_back({CellText(ui->Grid2, row, 0), CellText(ui->Grid2, row, 1)});
+        rows.push_back({CellText(ui->Grid2, row, 0), NumberCellText(ui->Grid2, row, 1)});
     return rows;
 }
 
@@ -253,8 +257,8 @@ std::vector<level_io::ObservationLine> shui::ObservationLines() const {
     rows.reserve(static_cast<std::size_t>(ui->Grid1->Rows()));
     for (int row = 1; row < ui->Grid1->Rows(); ++row)
         rows.push_back({CellText(ui->Grid1, row, 0), CellText(ui->Grid1, row, 1),
-                        CellText(ui->Grid1, row, 2), CellText(ui->Grid1, row, 3),
-                        CellText(ui->Grid1, row, 4)});
+                        NumberCellText(ui->Grid1, row, 2), NumberCellText(ui->Grid1, row, 3),
+                        NumberCellText(ui->Grid1, row, 4)});
     return rows;
 }
 

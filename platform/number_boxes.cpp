@@ -26,7 +26,10 @@ public:
         connect(box, &QLineEdit::textChanged, this, [this, box] {
             box->setPalette(palette_);
             box->setToolTip(toolTip_);
-            delete this;
+            // Gone at once for MarkOf, freed once this signal is over.
+            setObjectName(QString());
+            disconnect(box, nullptr, this, nullptr);
+            deleteLater();
         });
     }
     static constexpr const char *kName = "platform_partial_mark";
@@ -36,9 +39,10 @@ private:
     QString toolTip_;
 };
 
-PartialMark *MarkOf(const QLineEdit *box) {
-    return box->findChild<PartialMark *>(QString::fromLatin1(PartialMark::kName),
-                                         Qt::FindDirectChildrenOnly);
+// Found by its name: the mark has no meta-object of its own to be cast to.
+const QObject *MarkOf(const QLineEdit *box) {
+    return box->findChild<QObject *>(QString::fromLatin1(PartialMark::kName),
+                                     Qt::FindDirectChildrenOnly);
 }
 
 void Mark(QLineEdit *box, double value) {
@@ -93,6 +97,10 @@ std::optional<std::vector<std::string>> ReadNumberBoxes(QWidget *parent,
 }
 
 std::string NumberBoxText(const QLineEdit *box) { return core::NormalizeNumberText(BoxText(box)); }
+
+std::string NumberCellText(const Grid *grid, int row, int col) {
+    return core::NormalizeNumberText(CellText(grid, row, col));
+}
 
 bool IsMarkedPartial(const QLineEdit *box) { return MarkOf(box) != nullptr; }
 

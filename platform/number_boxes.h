@@ -51,6 +51,9 @@ std::optional<std::vector<std::string>> ReadNumberBoxes(QWidget *parent,
 // calculations that read their boxes strictly and say themselves what is wrong with a text.
 std::string NumberBoxText(const QLineEdit *box);
 
+// The same for a grid cell.
+std::string NumberCellText(const Grid *grid, int row, int col);
+
 // Whether ReadNumberBoxes marked the box (and its text has not changed since).
 bool IsMarkedPartial(const QLineEdit *box);
 

@@ -8,6 +8,8 @@
 #include "tools/zbzh_calc.h"
 #include "ui_zbzh.h"
 
+#include <QScopeGuard>
+
 zbzh::zbzh(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zbzh>()) {
     ui->setupUi(this);
     connect(ui->Command2, &QPushButton::clicked, this, &zbzh::Command2_Click);
@@ -35,7 +37,13 @@ void zbzh::Command2_Click() {
                                                         {ui->Text5, LabelOf(ui->Label7)}});
     if (!texts)
         return;
-    ui->Text10->clear();
+    // Every run that reads the boxes clears the list, but for a file refused as a whole, which
+    // changes nothing.
+    bool keepList = false;
+    const auto clearList = qScopeGuard([&] {
+        if (!keepList)
+            ui->Text10->clear();
+    });
     const std::vector<std::string> &t = *texts;
     const auto oriented = zbzh_calc::Orient({t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]});
     const zbzh_calc::Orientation *o = platform::ResultOrShowFault(this, oriented);
@@ -46,11 +54,15 @@ void zbzh::Command2_Click() {
     if (!file)
         return;
     zbzh_calc::PointList list(*o);
-    // The list was cleared when the command began, as every run of it does; a cancelled
-    // reading leaves it so.
+    // A cancelled reading leaves the list cleared.
     platform::ProgressDialog progress(this, QStringLiteral("正在转换坐标…"));
     if (!zbzh_calc::ReadPointFile(*file, list, &progress))
         return;
+    keepList = true;
+    if (list.Refused()) {
+        platform::ShowFault(this, *list.Note());
+        return;
+    }
     // The box is filled once: appending point by point would lay out the text again each time.
     ui->Text10->setPlainText(QString::fromStdString(list.Text()));
     if (const auto note = list.Note())

@@ -4,6 +4,7 @@
 #include "core/angles.h"
 #include "core/finite.h"
 #include "core/messages.h"
+#include "core/number_input.h"
 #include "core/numbers.h"
 
 #include <cmath>
@@ -58,6 +59,10 @@ std::string MessageOf(const ListNote &note) {
     case ListNote::Kind::NameTooLong:
         return "数据文件第 " + count + " 行的点名过长（超过 " + std::to_string(kMaxNameCharacters) +
                " 个字符）：“" + note.name + "”；此点及其后的点未列出";
+    case ListNote::Kind::FieldNotANumber:
+        return core::FieldNotANumberMessage(static_cast<long>(note.count), note.field);
+    case ListNote::Kind::NoUsableData:
+        return std::string(core::kNoUsableDataMessage);
     }
     return "";
 }
@@ -94,6 +99,15 @@ Outcome<Orientation> Orient(const CommonPointTexts &texts) {
     return o;
 }
 
+// A field of the file as a number, full-width digits read as ASCII (a field of ASCII alone, as
+// good as every field, is not copied).
+double Number(std::string_view field) {
+    for (char c : field)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return core::ParseNumber(core::NormalizeNumberText(field));
+    return core::ParseNumber(field);
+}
+
 std::string NameText(std::string_view name) {
     if (const auto value = core::ParseNumberStrict(name))
         return core::NumberText(*value);
@@ -116,12 +130,12 @@ std::string NameText(std::string_view name) {
 
 std::string PointLine(const Orientation &o, std::string_view name, std::string_view x,
                       std::string_view y, std::string_view h) {
-    const double xa = core::ParseNumber(x);
-    const double ya = core::ParseNumber(y);
+    const double xa = Number(x);
+    const double ya = Number(y);
     const double w = o.omega * kPi / 180;
     const double X = (o.Xo + xa * std::cos(w)) - ya * std::sin(w);
     const double Y = (o.Yo + xa * std::sin(w)) + ya * std::cos(w);
-    const double H = core::ParseNumber(h) + o.k;
+    const double H = Number(h) + o.k;
     if (!core::AllFinite({X, Y, H}))
         return {};
     std::string line = NameText(name);
@@ -165,10 +179,17 @@ bool PointList::AddLine(std::string_view line) {
     // split into fields, a 10 MB one made millions of nameless points at the origin.
     if (line.find_first_not_of(" \t\r,") == std::string_view::npos)
         return true;
+    int index = 0;
     for (std::string_view field : SplitFields(line)) {
+        ++index;
         if (pending_.empty() && core::CharacterCount(field) > kMaxNameCharacters) {
             stop_ = ListNote{ListNote::Kind::NameTooLong, lines_, core::Quote40(field)};
             return false;
+        }
+        if (!pending_.empty() && core::FieldHoldsNoNumber(field)) {
+            if (!notANumber_)
+                notANumber_ = ListNote{ListNote::Kind::FieldNotANumber, lines_, {}, index};
+            pendingBad_ = true;
         }
         pending_.emplace_back(field);
         if (pending_.size() < 4)
@@ -177,6 +198,13 @@ bool PointList::AddLine(std::string_view line) {
             pending_.clear();
             continue;
         }
+        if (pendingBad_ || notANumber_) {
+            usable_ += pendingBad_ ? 0 : 1;
+            pendingBad_ = false;
+            pending_.clear();
+            continue;
+        }
+        ++usable_;
         const std::string result =
             PointLine(orientation_, pending_[0], pending_[1], pending_[2], pending_[3]);
         pending_.clear();
@@ -192,7 +220,13 @@ bool PointList::AddLine(std::string_view line) {
     return true;
 }
 
+bool PointList::Refused() const {
+    return notANumber_ || (usable_ == 0 && stop_ && stop_->kind == ListNote::Kind::NameTooLong);
+}
+
 std::optional<ListNote> PointList::Note() const {
+    if (Refused())
+        return usable_ == 0 ? ListNote{ListNote::Kind::NoUsableData, 0} : *notANumber_;
     if (stop_)
         return stop_;
     if (!pending_.empty() && !AllBlank(pending_))

@@ -85,10 +85,13 @@ struct ListNote {
         IncompleteRecord, // the file ends inside a record: `count` fields of it were read
         RecordNotFinite,  // record number `count` (1-based) gave no finite result
         NameTooLong,      // the name on line `count` is over kMaxNameCharacters
+        FieldNotANumber,  // field `field` of line `count` should be X, Y or a height: no list
+        NoUsableData,     // not one record of the file could be read: no list
     };
     Kind kind;
     long long count;
     std::string name = {}; // NameTooLong: the name as quoted (core::Quote40)
+    int field = 0;         // FieldNotANumber: which field of its line, from 1
 };
 
 // The message of a note, with its count (UTF-8).
@@ -121,7 +124,14 @@ public:
     long long FailedRecord() const { return failed_; }
 
     // What the window tells besides the list: a failed record, else an incomplete last one.
+    // When the list is refused, why.
     std::optional<ListNote> Note() const;
+
+    // The file is not listed at all, and the result box stays as it was: an X, Y or height
+    // holds no number (FieldNotANumber, the first such field), or not one record could be read
+    // (NoUsableData). Full-width digits read as ASCII. Once a field is found with no number, the
+    // later lines are only read to tell a slip from a file of another kind.
+    bool Refused() const;
 
 private:
     Orientation orientation_;
@@ -130,7 +140,10 @@ private:
     long long points_ = 0;
     long long failed_ = 0;
     long long lines_ = 0;
-    std::optional<ListNote> stop_; // why the list stopped early
+    std::optional<ListNote> stop_;       // why the list stopped early
+    std::optional<ListNote> notANumber_; // the first X, Y or height with no number
+    bool pendingBad_ = false;            // the record being read holds such a field
+    long long usable_ = 0;               // records with a number in every numeric field
 };
 
 // Reads a data file line by line into `list`, up to its end or to a record that could not be

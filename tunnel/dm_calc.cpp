@@ -3,6 +3,7 @@
 
 #include "core/finite.h"
 #include "core/messages.h"
+#include "core/number_input.h"
 #include "core/numbers.h"
 
 namespace dm_calc {
@@ -53,6 +54,10 @@ std::string MessageOf(const Fault &fault) {
         return "点" + points + "共线或重合，无法计算洞门中心，请检查数据。";
     case Kind::MeanNotFinite:
         return std::string(core::kNotFiniteMessage);
+    case Kind::FieldNotANumber:
+        return core::FieldNotANumberMessage(fault.line, fault.field);
+    case Kind::NoUsableData:
+        return std::string(core::kNoUsableDataMessage);
     case Kind::LabelTooLong:
         return "数据文件第 " + std::to_string(fault.line) + " 行的点号过长（超过 " +
                std::to_string(core::kMaxLabelCharacters) + " 个字符）：“" + fault.label +
@@ -64,7 +69,10 @@ std::string MessageOf(const Fault &fault) {
 PortalRead ReadPortal(core::FieldSource &file, PointTable &table) {
     PortalRead read;
     bool tooMany = false, cutShort = false;
-    std::optional<Fault> labelFault;
+    std::optional<Fault> labelFault, numberFault;
+    // Held back until the whole file is read, so a file refused leaves the table as it was.
+    std::vector<tunnel::Point3> points;
+    core::FieldPosition position;
     for (;;) {
         // Most editors leave an empty line at the end; a gap between records is no record.
         file.SkipBlankLines();
@@ -72,6 +80,7 @@ PortalRead ReadPortal(core::FieldSource &file, PointTable &table) {
             break;
         Record record;
         const long line = file.Line();
+        position.Next(file);
         record[0] = Trimmed(file.ReadField());
         if (core::CharacterCount(record[0]) > core::kMaxLabelCharacters) {
             labelFault = Fault{Kind::LabelTooLong, 0, 1, line, core::Quote40(record[0])};
@@ -82,17 +91,42 @@ PortalRead ReadPortal(core::FieldSource &file, PointTable &table) {
             break;
         }
         int fields = 1;
-        for (; fields < 4 && !file.AtEnd(); ++fields)
-            record[static_cast<std::size_t>(fields)] = Trimmed(file.ReadField());
+        std::array<double, 4> xyz{};
+        std::optional<Fault> recordFault;
+        for (; fields < 4 && !file.AtEnd(); ++fields) {
+            position.Next(file);
+            std::string &field = record[static_cast<std::size_t>(fields)];
+            field = Trimmed(file.ReadField());
+            const std::string normal = core::NormalizeNumberText(field);
+            if (core::FieldHoldsNoNumber(normal) && !recordFault)
+                recordFault =
+                    Fault{Kind::FieldNotANumber, 0, 1, position.Line(), {}, position.Field()};
+            xyz[static_cast<std::size_t>(fields)] = core::ParseNumber(normal);
+        }
         if (fields < 4) {
             cutShort = true;
             break;
         }
-        tunnel::Point3 &p = table[read.records.size()];
-        p = {core::ParseNumber(record[1]), core::ParseNumber(record[2]),
-             core::ParseNumber(record[3])};
+        // The reading goes on past a record with no number in a coordinate, to tell a slip in
+        // a portal file from a file of another kind.
+        if (recordFault) {
+            if (!numberFault)
+                numberFault = recordFault;
+            continue;
+        }
+        points.push_back({xyz[1], xyz[2], xyz[3]});
         read.records.push_back(std::move(record));
     }
+
+    // Nothing of a file with a coordinate that is not a number, or of a file that is not a
+    // portal file at all, goes into the table.
+    if (numberFault || (labelFault && points.empty())) {
+        read.records.clear();
+        read.fault = points.empty() ? Fault{Kind::NoUsableData} : *numberFault;
+        return read;
+    }
+    for (std::size_t i = 0; i < points.size(); ++i)
+        table[i] = points[i];
 
     // A seventh record is only met after six complete ones, and a record cut short leaves
     // fewer than six: the three cases never meet.

@@ -27,13 +27,15 @@ using PointTable = std::array<tunnel::Point3, kPoints>;
 using Record = std::array<std::string, 4>;
 
 enum class Kind {
-    TooManyPoints,  // a seventh record began; it and the rest were not read
-    RecordCutShort, // the file ended inside a record, which was not read; fewer than six then
-    TooFewPoints,   // fewer than six records; the later points keep their earlier values
-    RingNotFinite,  // a coordinate of a ring's three points is not a finite number
-    RingCollinear,  // a ring's three points are collinear or coincide
-    MeanNotFinite,  // the worksheet's mean of the two fits overflows (both fits finite)
-    LabelTooLong,   // a point label over core::kMaxLabelCharacters; it and the rest not read
+    TooManyPoints,   // a seventh record began; it and the rest were not read
+    RecordCutShort,  // the file ended inside a record, which was not read; fewer than six then
+    TooFewPoints,    // fewer than six records; the later points keep their earlier values
+    RingNotFinite,   // a coordinate of a ring's three points is not a finite number
+    RingCollinear,   // a ring's three points are collinear or coincide
+    MeanNotFinite,   // the worksheet's mean of the two fits overflows (both fits finite)
+    LabelTooLong,    // a point label over core::kMaxLabelCharacters; it and the rest not read
+    FieldNotANumber, // an X, Y or Z holds no number: the file is not read at all
+    NoUsableData,    // not one record of the file could be read (not a portal file)
 };
 
 // What the user is told about a portal file or a ring fit.
@@ -41,8 +43,9 @@ struct Fault {
     Kind kind;
     int pointsRead = 0;     // the reading: complete records read from the file
     int ring = 1;           // the fits: 1 for the ring through points 1, 3, 5, 2 for 2, 4, 6
-    long line = 0;          // LabelTooLong: the line of the file it stands on
+    long line = 0;          // LabelTooLong, FieldNotANumber: the line of the file it stands on
     std::string label = {}; // LabelTooLong: the label as quoted (core::Quote40)
+    int field = 0;          // FieldNotANumber: which field of its line, from 1
 };
 
 // The message the window shows for a fault (UTF-8).
@@ -62,7 +65,9 @@ struct PortalRead {
 // are skipped. The table is not cleared: points beyond the file's keep their values, and the
 // fault says so, as a fit that mixes two files' points would otherwise go unnoticed. At most
 // six records are read; a seventh, or a record cut short by the end of the file, stops the
-// reading with a fault.
+// reading with a fault. An X, Y or Z with no number in it (full-width digits read as ASCII)
+// leaves the table and the records as they were and names its line and field; so does a file
+// in which not one record could be read (NoUsableData).
 PortalRead ReadPortal(core::FieldSource &file, PointTable &table);
 
 // The texts of the result boxes: X, Y, Z, R of the ring through points 1, 3, 5 and of the ring

@@ -27,7 +27,8 @@ void sddm::Command1_Click() {
     if (!file)
         return;
     const sddm_calc::SectionsRead read = sddm_calc::ReadSections(*file);
-    platform::AppendToReport(ui->Text1, platform::ToBox(sddm_calc::ReportHead() + read.lines));
+    if (!read.refused)
+        platform::AppendToReport(ui->Text1, platform::ToBox(sddm_calc::ReportHead() + read.lines));
     if (read.fault)
         platform::ShowFault(this, *read.fault);
 }

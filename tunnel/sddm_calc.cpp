@@ -3,6 +3,7 @@
 
 #include "core/finite.h"
 #include "core/messages.h"
+#include "core/number_input.h"
 #include "core/numbers.h"
 
 namespace sddm_calc {
@@ -26,6 +27,10 @@ std::string MessageOf(const Fault &fault) {
         return "文件第 " + std::to_string(fault.line) + " 行的断面名称过长（超过 " +
                std::to_string(core::kMaxLabelCharacters) + " 个字符）：“" +
                core::Quote40(fault.label) + "”，从该断面起未计算。";
+    case Kind::FieldNotANumber:
+        return core::FieldNotANumberMessage(fault.line, fault.field);
+    case Kind::NoUsableData:
+        return std::string(core::kNoUsableDataMessage);
     }
     return "";
 }
@@ -61,6 +66,12 @@ Outcome<std::string> SectionLine(const std::string &label,
 
 SectionsRead ReadSections(core::FieldSource &file) {
     SectionsRead read;
+    core::FieldPosition position;
+    // The first coordinate with no number in it; the reading goes on to tell a slip in a section
+    // file from a file of another kind, but computes nothing more.
+    std::optional<Fault> numberFault;
+    long long usable = 0; // points with a number in each coordinate
+
     while (!file.AtEnd()) {
         const long labelLine = file.Line();
         const std::string label = file.ReadLine();
@@ -71,24 +82,37 @@ SectionsRead ReadSections(core::FieldSource &file) {
             break;
         }
         std::array<tunnel::Point3, 6> points;
-        bool complete = true;
+        bool complete = true, numbers = true;
         for (tunnel::Point3 &p : points) {
             std::array<double, 4> fields{};
-            for (double &field : fields) {
+            bool pointNumbers = true;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (file.AtEnd()) {
                     complete = false;
                     break;
                 }
-                field = core::ParseNumber(file.ReadField());
+                position.Next(file);
+                const std::string text = core::NormalizeNumberText(file.ReadField());
+                // The point's label (the first field) is not read.
+                if (i > 0 && core::FieldHoldsNoNumber(text)) {
+                    if (numbers && !numberFault)
+                        numberFault =
+                            Fault{Kind::FieldNotANumber, label, position.Line(), position.Field()};
+                    numbers = pointNumbers = false;
+                }
+                fields[i] = core::ParseNumber(text);
             }
             if (!complete)
                 break;
+            usable += pointNumbers ? 1 : 0;
             p = {fields[1], fields[2], fields[3]};
         }
         if (!complete) {
             read.fault = Fault{Kind::SectionCutShort, label};
             break;
         }
+        if (!numbers || numberFault)
+            continue;
         const Outcome<std::string> line = SectionLine(label, points);
         if (const Fault *fault = core::FaultOf(line)) {
             read.fault = *fault;
@@ -96,6 +120,14 @@ SectionsRead ReadSections(core::FieldSource &file) {
         }
         read.lines += *core::ResultOf(line);
         ++read.sections;
+    }
+    // Nothing of a file with a coordinate that is not a number, or of a file that is not a
+    // section file at all, is reported.
+    if (numberFault || (usable == 0 && read.fault && read.fault->kind == Kind::LabelTooLong)) {
+        read.lines.clear();
+        read.sections = 0;
+        read.fault = usable == 0 ? Fault{Kind::NoUsableData, {}} : *numberFault;
+        read.refused = true;
     }
     return read;
 }

@@ -23,13 +23,16 @@ enum class Kind {
     SectionCutShort,  // the file ended inside a section, which gets no line
     SectionNotFinite, // both fits are finite but their mean overflows: no line, reading stops
     LabelTooLong,     // a label over core::kMaxLabelCharacters: no line, reading stops
+    FieldNotANumber,  // an X, Y or Z holds no number: no line at all is reported
+    NoUsableData,     // not one section could be read (not a section file): no line
 };
 
 // What the user is told about a section file.
 struct Fault {
     Kind kind;
     std::string label; // the section's label line as read
-    long line = 0;     // LabelTooLong: the line it stands on
+    long line = 0;     // LabelTooLong, FieldNotANumber: the line it stands on
+    int field = 0;     // FieldNotANumber: which field of its line, from 1
 };
 
 // The message the window shows for a fault (UTF-8).
@@ -49,11 +52,14 @@ struct SectionsRead {
     std::string lines;          // one report line per complete section
     int sections = 0;           // complete sections read
     std::optional<Fault> fault; // the section that stopped the reading; none otherwise
+    bool refused = false;       // FieldNotANumber or NoUsableData: the report stays as it was
 };
 
 // Reads sections to the end of the file: a label line, then 24 fields, point label, X, Y, Z
 // for points 1 to 6. Blank lines before a label are skipped. A section cut short by the end of
 // the file, or whose means overflow, gets no line and stops the reading; the fault names it.
+// Full-width digits read as ASCII. An X, Y or Z with no number in it gives no lines at all and
+// names its line and field; a file in which not one section could be read gives NoUsableData.
 SectionsRead ReadSections(core::FieldSource &file);
 
 } // namespace sddm_calc

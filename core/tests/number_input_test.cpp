@@ -1,8 +1,11 @@
 // What a number text holds: full-width forms, whole and partial numbers, no number at all, and
 // chainages in K-notation.
 #include "core/number_input.h"
+#include "core/numbers.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -69,3 +72,57 @@ TEST(NumberInput, ChainageTexts) {
 }
 
 } // namespace
+
+// What a window hands its calculation for a box: the ASCII text, which for an ASCII text is the
+// text itself (so every figure computed from good input stays as it was), and for a K-notation
+// chainage its metres, exact to the last bit.
+TEST(NumberInput, BoxTextsForTheCalculations) {
+    struct Case {
+        const char *text;
+        core::BoxKind box;
+        core::NumberKind kind;
+        const char *handed;
+    };
+    using core::BoxKind;
+    using core::NumberKind;
+    const Case cases[] = {
+        {" 162.382 ", BoxKind::Number, NumberKind::Whole, " 162.382 "},
+        {"1.2345abc", BoxKind::Number, NumberKind::Partial, "1.2345abc"},
+        {"１２３．５", BoxKind::Number, NumberKind::Whole, "123.5"},
+        {"abc", BoxKind::Number, NumberKind::None, "abc"},
+        {"K1+234.5", BoxKind::Number, NumberKind::None, "K1+234.5"},
+        {"", BoxKind::Number, NumberKind::Empty, ""},
+        {"K1+234.5", BoxKind::Chainage, NumberKind::Whole, "1234.5"},
+        {"ＤＫ１２＋３４５．６７８９０１２３４５", BoxKind::Chainage, NumberKind::Whole,
+         "12345.6789012345"},
+        {"1234.5", BoxKind::Chainage, NumberKind::Whole, "1234.5"},
+        {"1234.5m", BoxKind::Chainage, NumberKind::Partial, "1234.5m"},
+        {"K1+2x", BoxKind::Chainage, NumberKind::None, "K1+2x"},
+    };
+    for (const Case &c : cases) {
+        const core::BoxReading read = core::ReadBoxText(c.text, c.box);
+        EXPECT_EQ(read.kind, c.kind) << c.text;
+        EXPECT_EQ(read.text, c.handed) << c.text;
+        // The calculation's lenient reading of the handed text gives the figure the box read.
+        EXPECT_EQ(core::ParseNumber(read.text), read.value) << c.text;
+    }
+    EXPECT_EQ(core::ParseNumber(core::ReadBoxText("K1+234.567", BoxKind::Chainage).text),
+              *core::ParseChainage("K1+234.567"));
+}
+
+TEST(NumberInput, MessagesAboutNumbers) {
+    EXPECT_EQ(core::NotANumberMessage("半径"), "“半径”中不是数字，请检查");
+    EXPECT_EQ(core::NotANumberMessage(std::string(50, 'x')),
+              "“" + std::string(40, 'x') + "…”中不是数字，请检查");
+    EXPECT_EQ(core::ReadAsText(1000), "按 1000 计算");
+    EXPECT_EQ(core::ReadAsText(1.2345), "按 1.2345 计算");
+    EXPECT_EQ(core::FieldNotANumberMessage(12, 3), "第 12 行第 3 个数据不是数字");
+    EXPECT_EQ(core::kNoUsableDataMessage, "文件中没有可用的数据");
+}
+
+TEST(NumberInput, FieldsHoldingNoNumber) {
+    for (const char *none : {"abc", "ａｂｃ", "-", "K1+000", "O20", "\x01\x02"})
+        EXPECT_TRUE(core::FieldHoldsNoNumber(none)) << none;
+    for (const char *number : {"", "  ", "12", "１２", "2O0", "-.5", " 7 ", "&H1F"})
+        EXPECT_FALSE(core::FieldHoldsNoNumber(number)) << number;
+}

@@ -112,25 +112,31 @@ TEST(DiniConversion, SkippedLinesDoNotShiftThePairing) {
 }
 
 TEST(DiniConversion, TokensAreSplitAtRunsOfSpacesKeepingALeadingOne) {
+    // Runs of spaces count as one.
+    std::vector<std::string> lines = kWorkedSetup;
+    lines[0] = "7   KD1    08:00:00     A1  Rb   1.50000  m  HD    20.00   m";
+    EXPECT_EQ(Convert(lines), kWorkedAdjustment);
+
     struct Case {
         const char *line; // the first back reading of the worked set-up, written otherwise
-        const char *adjustment;
+        int item;         // the item of the line read as the reading, and found no number
     };
     const Case cases[] = {
-        {"7   KD1    08:00:00     A1  Rb   1.50000  m  HD    20.00   m", kWorkedAdjustment.c_str()},
         // A leading space makes token 0 empty, so name, reading and distance come one token
-        // late: name "08:00:00", reading "Rb" (0), distance "HD" (0).
-        {" 7 KD1 08:00:00 A1 Rb 1.50000 m HD 20.00 m",
-         "08:00:00B1      h0    -0.4501    \r\nA1      B1      l0    29.9150    \r\n"},
-        // Tabs are not spaces: "08:00:00\tA1" is one token, so the name is "Rb", the reading
-        // "m" (0) and the distance "m" (0).
-        {"7 KD1 08:00:00\tA1 Rb 1.50000 m HD 20.00 m",
-         "Rb      B1      h0    -0.4501    \r\nA1      B1      l0    29.9150    \r\n"},
+        // late: the reading would be "Rb", the line's fifth item.
+        {" 7 KD1 08:00:00 A1 Rb 1.50000 m HD 20.00 m", 5},
+        // Tabs are not spaces: "08:00:00\tA1" is one token, so the reading would be "m".
+        {"7 KD1 08:00:00\tA1 Rb 1.50000 m HD 20.00 m", 6},
     };
     for (const Case &c : cases) {
-        std::vector<std::string> lines = kWorkedSetup;
-        lines[0] = c.line;
-        EXPECT_EQ(Convert(lines), c.adjustment) << c.line;
+        SetupItems items;
+        Conversion conversion(items);
+        EXPECT_FALSE(conversion.AddLine(c.line)) << c.line;
+        ASSERT_TRUE(conversion.FaultMet()) << c.line;
+        EXPECT_EQ(dini_calc::MessageOf(*conversion.FaultMet()),
+                  "第 1 行第 " + std::to_string(c.item) + " 个数据不是数字");
+        EXPECT_FALSE(conversion.AddLine(kWorkedSetup[1])) << "the conversion stopped";
+        EXPECT_EQ(conversion.Adjustment(), "");
     }
 }
 
@@ -294,3 +300,31 @@ TEST(DiniConvertFile, RefusesWhatWouldPrintInfOrFreeze) {
 }
 
 } // namespace
+
+// A file of another kind (no line with Rb or Rf), or one whose only data line has no reading,
+// converts to nothing and leaves the carried set-up items as they were; an empty file is no fault.
+TEST(DiniConvertFile, RefusesAFileWithoutUsableDataLeavingTheItems) {
+    SetupItems items;
+    items.name1 = "A1";
+    items.b1 = 1.5;
+    struct Case {
+        std::vector<std::string> lines;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"点名,X,Y,H", "A1,100,200,10", "B1,110,200,10"}, "文件中没有可用的数据"},
+        {{kWorkedSetup[0], "7 KD1 08:00:00 B1 Rf １．２ m HD ｘ m"}, "第 2 行第 9 个数据不是数字"},
+        {{"1 2 3 " + std::string(300, 'x') + " Rb"}, "文件中没有可用的数据"},
+    };
+    for (const Case &c : cases) {
+        LineSource source(c.lines);
+        const auto outcome = dini_calc::ConvertFile(source, items);
+        const dini_calc::Fault *fault = core::FaultOf(outcome);
+        ASSERT_NE(fault, nullptr) << c.message;
+        EXPECT_EQ(dini_calc::MessageOf(*fault), c.message);
+        EXPECT_EQ(items.name1, "A1");
+        EXPECT_EQ(items.b1, 1.5);
+    }
+    LineSource empty({"", "  "});
+    EXPECT_TRUE(core::ResultOf(dini_calc::ConvertFile(empty, items)));
+}
