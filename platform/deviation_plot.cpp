@@ -20,8 +20,8 @@ std::function<QString(double)> ChainageLabel(double span) {
     return [decimals](double c) { return ToBox(core::ChainageText(c, decimals)); };
 }
 
-void DrawPanel(QPainter &p, const QRectF &area, const QString &title, const DeviationData &data,
-               double DeviationPoint::*value, const QColor &colour) {
+void DrawPanel(QPainter &p, const QRectF &area, const QString &title, const QString &series,
+               const DeviationData &data, double DeviationPoint::*value, const QColor &colour) {
     using namespace plot;
     const double px = Px(p);
     Range chainages, values;
@@ -61,22 +61,31 @@ void DrawPanel(QPainter &p, const QRectF &area, const QString &title, const Devi
     p.drawPath(line);
     // At most a few thousand markers: beyond that they merge into the line anyway.
     const std::size_t every = std::max<std::size_t>(1, data.points.size() / 3000);
+    std::vector<QPointF> drawn;
+    int over = 0;
     for (std::size_t i = 0; i < data.points.size(); ++i) {
         const double v = data.points[i].*value;
         if (!std::isfinite(v))
             continue;
-        const bool over = std::fabs(v) > tol;
-        if (!over && i % every != 0)
+        const bool beyond = std::fabs(v) > tol;
+        over += beyond ? 1 : 0;
+        if (!beyond && i % every != 0)
             continue;
-        p.setPen(QPen(over ? Qt::red : colour, px));
-        p.setBrush(over ? QBrush(Qt::red) : QBrush(Qt::white));
-        const double r = (over ? 3.5 : 2.5) * px;
-        p.drawEllipse(frame.At(data.points[i].chainage, v), r, r);
+        p.setPen(QPen(beyond ? Qt::red : colour, px));
+        p.setBrush(beyond ? QBrush(Qt::red) : QBrush(Qt::white));
+        const double r = (beyond ? 3.5 : 2.5) * px;
+        drawn.push_back(frame.At(data.points[i].chainage, v));
+        p.drawEllipse(drawn.back(), r, r);
     }
     p.restore();
-    frame.Legend(0, QPen(colour, 1.5 * px), Qt::NoBrush, title);
-    frame.Legend(1, QPen(Qt::red, px, Qt::DashLine), QColor(220, 240, 220),
-                 QStringLiteral("限差 ±%1 毫米").arg(tol));
+    std::vector<LegendEntry> legend = {{QPen(colour, 1.5 * px), Qt::NoBrush, series},
+                                       {QPen(Qt::red, px, Qt::DashLine), QColor(220, 240, 220),
+                                        QStringLiteral("限差 ±%1 毫米").arg(tol)}};
+    if (over > 0)
+        legend.push_back(
+            {QPen(Qt::red, px), QBrush(Qt::red), QStringLiteral("超限 %1 点").arg(over),
+             [px](QPainter &pp, const QPointF &c) { pp.drawEllipse(c, 3.5 * px, 3.5 * px); }});
+    DrawLegendBox(p, frame.Inner(), legend, drawn);
     if (values.empty)
         frame.Note(QStringLiteral("（无偏差数据）"));
 }
@@ -88,11 +97,11 @@ void DrawDeviations(QPainter &painter, const QRectF &area, const DeviationData &
     painter.setRenderHint(QPainter::Antialiasing);
     const double half = area.height() / 2;
     DrawPanel(painter, QRectF(area.left(), area.top(), area.width(), half),
-              data.title + QStringLiteral(" 水平偏差（右为正）"), data, &DeviationPoint::horizontal,
-              Qt::darkBlue);
+              data.title + QStringLiteral(" 水平偏差（右为正）"), QStringLiteral("水平偏差"), data,
+              &DeviationPoint::horizontal, Qt::darkBlue);
     DrawPanel(painter, QRectF(area.left(), area.top() + half, area.width(), half),
-              data.title + QStringLiteral(" 竖向偏差（上为正）"), data, &DeviationPoint::vertical,
-              Qt::darkGreen);
+              data.title + QStringLiteral(" 竖向偏差（上为正）"), QStringLiteral("竖向偏差"), data,
+              &DeviationPoint::vertical, Qt::darkGreen);
     painter.restore();
 }
 

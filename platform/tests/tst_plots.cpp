@@ -108,7 +108,9 @@ void TestPlots::niceSteps_data() {
     QTest::newRow("metres") << 1000.0 << 5 << 200.0;
     QTest::newRow("odd span") << 730.0 << 5 << 200.0;
     QTest::newRow("millimetres") << 0.03 << 3 << 0.01;
-    QTest::newRow("just over a step") << 10.5 << 5 << 5.0;
+    QTest::newRow("just over a step") << 10.5 << 5 << 2.0;
+    // Rounding 50.6 up to 100 would leave a single tick on ±76.
+    QTest::newRow("nearest, not next") << 151.8 << 3 << 50.0;
     QTest::newRow("empty span") << 0.0 << 5 << 1.0;
     QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << 5 << 1.0;
 }
@@ -238,8 +240,8 @@ void TestPlots::ringResidualsInTheRingsPlane() {
     QVERIFY(std::fabs(std::fabs(ring.points[0].u) - R) < 1e-9);
     QVERIFY(std::fabs(ring.points[0].v) < 1e-9);
     QVERIFY(ring.points[1].v > 2.5);
-    // A tenth of R over 2 mm is 150: the factor below it of 1, 2, 5 × 10^k.
-    QCOMPARE(ring.exaggeration, 100.0);
+    // A fifth of R over 2 mm is 300: the factor below it of 1, 2, 5 × 10^k.
+    QCOMPARE(ring.exaggeration, 200.0);
     // Residuals all nil: drawn as they are.
     std::vector<tunnel::Point3> exact = pts;
     exact[1] = {100, 500 + R * std::cos(M_PI / 3), 20 + R * std::sin(M_PI / 3)};
