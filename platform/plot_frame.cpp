@@ -311,6 +311,8 @@ bool LabelPlacer::Place(const QPointF &anchor, const QString &text, double gap) 
             if (!free)
                 continue;
             taken_.push_back(r);
+            // A light ground, so that a line under the name does not strike it through.
+            p_.fillRect(r, QColor(255, 255, 255, 200));
             p_.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
             return true;
         }
