@@ -18,6 +18,8 @@ struct AutomationState {
     QQueue<bool> overwriteAnswers;
     QStringList overwriteQuestions;
     QStringList messages;
+    QQueue<hooks::ReportAnswer> reportAnswers;
+    QStringList printedReports;
     QStringList openedDocuments;
 };
 
@@ -39,6 +41,12 @@ void QueueProgressCancel() { ++State().progressCancels; }
 void QueueOverwriteAnswer(bool replace) { State().overwriteAnswers.enqueue(replace); }
 
 QStringList TakeOverwriteQuestions() { return std::exchange(State().overwriteQuestions, {}); }
+
+void QueueReportAnswer(const QString &project, const QString &date, bool print) {
+    State().reportAnswers.enqueue({project, date, print});
+}
+
+QStringList TakePrintedReports() { return std::exchange(State().printedReports, {}); }
 
 QStringList TakeMessages() { return std::exchange(State().messages, {}); }
 
@@ -63,6 +71,14 @@ bool TakeQueuedProgressCancel() {
     --State().progressCancels;
     return true;
 }
+
+std::optional<ReportAnswer> TakeQueuedReportAnswer() {
+    if (State().reportAnswers.isEmpty())
+        return std::nullopt;
+    return State().reportAnswers.dequeue();
+}
+
+void RecordPrintedReport(const QString &title) { State().printedReports.append(title); }
 
 void RecordMessage(const QString &text) { State().messages.append(text); }
 

@@ -27,6 +27,15 @@ void QueueProgressCancel();
 void QueueOverwriteAnswer(bool replace);
 QStringList TakeOverwriteQuestions();
 
+// The answer to the next "打印/PDF" dialog: the project and date typed there, and whether the
+// report is printed (true) or saved as a PDF (false). In headless mode with none queued the
+// dialog counts as cancelled.
+void QueueReportAnswer(const QString &project, const QString &date, bool print);
+
+// Titles of the reports sent to the printer in headless mode (where nothing is printed) since
+// the last call.
+QStringList TakePrintedReports();
+
 // Texts of the message boxes recorded in headless mode since the last call.
 QStringList TakeMessages();
 

@@ -18,6 +18,15 @@ bool AnswerOverwrite(const QString &path);
 // Whether a progress cancellation is queued, removing it.
 bool TakeQueuedProgressCancel();
 
+// The oldest queued answer to the "打印/PDF" dialog, removing it; nothing when none is queued.
+struct ReportAnswer {
+    QString project;
+    QString date;
+    bool print = false;
+};
+std::optional<ReportAnswer> TakeQueuedReportAnswer();
+
+void RecordPrintedReport(const QString &title);
 void RecordMessage(const QString &text);
 void RecordOpenedDocument(const QString &path);
 

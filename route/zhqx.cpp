@@ -7,6 +7,7 @@
 #include "platform/launch.h"
 #include "platform/messages.h"
 #include "platform/plot_view.h"
+#include "platform/print_report.h"
 #include "platform/progress.h"
 #include "platform/route_plots.h"
 #include "platform/spreadsheet.h"
@@ -34,6 +35,7 @@ zhqx::zhqx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zhqx>()) 
     connect(ui->Command2, &QPushButton::clicked, this, &zhqx::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &QWidget::close);
     platform::RunOnEnter(this, ui->Command1);
+    platform::AddPrintButton(ui->Command3, [this] { return Report(); });
 }
 
 zhqx::~zhqx() = default;
@@ -106,4 +108,15 @@ void zhqx::Command2_Click() {
         return;
     if (platform::WriteWorkbook(this, path, SheetCells()))
         platform::OpenDocument(this, path);
+}
+
+platform::PrintableReport zhqx::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs =
+        platform::LabelledBoxes({ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5, ui->Text6,
+                                 ui->Text7, ui->Text8, ui->Text9, ui->Text10, ui->Text11});
+    platform::SetTable(report, *ui->MSFlexGrid1);
+    platform::AddPlot(report, QStringLiteral("综合曲线平面图"), *ui->planPlot);
+    return report;
 }

@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class zhqx;
 }
@@ -21,6 +25,9 @@ public:
     ~zhqx() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Command1_Click(); // compute and fill MSFlexGrid1
     void Command2_Click(); // the inputs and the table into a workbook, opened for the user
 

@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     libicu-dev libxlsxwriter-dev libgeographiclib-dev libeigen3-dev libsuitesparse-dev
     fonts-wqy-zenhei qt6-translations-l10n
-    xvfb xauth imagemagick xdg-utils locales unzip
+    xvfb xauth imagemagick xdg-utils locales unzip poppler-utils
 )
 
 missing=()

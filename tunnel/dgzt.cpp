@@ -5,6 +5,7 @@
 #include "platform/enter_runs.h"
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
+#include "platform/print_report.h"
 #include "platform/report_box.h"
 #include "tunnel/dgzt_calc.h"
 #include "ui_dgzt.h"
@@ -21,6 +22,7 @@ dgzt::dgzt(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dgzt>()) 
     connect(ui->Command3, &QPushButton::clicked, this, &dgzt::Command3_Click);
     connect(ui->Command4, &QPushButton::clicked, this, &dgzt::Command4_Click);
     platform::RunOnEnter(this, ui->Command1);
+    platform::AddPrintButton(ui->Command4, [this] { return Report(); });
 }
 
 dgzt::~dgzt() = default;
@@ -47,3 +49,13 @@ void dgzt::Command3_Click() {
 }
 
 void dgzt::Command4_Click() { close(); }
+
+platform::PrintableReport dgzt::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs = platform::LabelledBoxes(
+        {ui->Text2_0, ui->Text2_3, ui->Text2_6, ui->Text3_0, ui->Text2_1, ui->Text2_4, ui->Text2_7,
+         ui->Text3_1, ui->Text2_2, ui->Text2_5, ui->Text2_8, ui->Text3_2, ui->Text4});
+    report.textLines = platform::ReportLines(ui->Text1->toPlainText());
+    return report;
+}

@@ -9,6 +9,10 @@
 
 class QLineEdit;
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class dgzt;
 }
@@ -20,6 +24,9 @@ public:
     ~dgzt() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Command1_Click(); // "计算": one more block in Text1
     void Command2_Click(); // "保存": Text1 to a text file
     void Command3_Click(); // "清零": coordinates, Text4 and Text1 emptied; distances kept

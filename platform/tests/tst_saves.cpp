@@ -2,6 +2,7 @@
 // read-only and a folder are refused with the reason, the replaced file keeps its permissions,
 // and a symbolic link is written through to its target.
 #include "platform/automation.h"
+#include "platform/print_report.h"
 #include "platform/spreadsheet.h"
 #include "platform/tests/file_bytes.h"
 #include "platform/tests/window_driver.h"
@@ -27,6 +28,16 @@ bool SaveWorkbook(const QString &path) {
     return platform::WriteWorkbook(nullptr, path, {{1, 1, QStringLiteral("点名")}});
 }
 
+// A PDF report saved by the 打印/PDF command, its dialogs answered.
+bool SavePdfReport(const QString &path) {
+    platform::PrintableReport report;
+    report.title = QStringLiteral("成果");
+    report.textLines = {QStringLiteral("成果")};
+    platform::QueueReportAnswer(QStringLiteral("项目"), QStringLiteral("日期"), false);
+    platform::QueueFileAnswer(path);
+    return platform::PrintOrSaveReport(nullptr, report);
+}
+
 // What each kind of save writes at the start of its file, and says when it fails.
 struct Kind {
     Save save;
@@ -37,6 +48,7 @@ struct Kind {
 const Kind kReport = {SaveReport, QByteArray("\xB3\xC9\xB9\xFB\r\n"),
                       QStringLiteral("无法保存文件")};
 const Kind kWorkbook = {SaveWorkbook, QByteArray("PK\x03\x04"), QStringLiteral("无法写入工作簿")};
+const Kind kPdf = {SavePdfReport, QByteArray("%PDF-"), QStringLiteral("无法保存文件")};
 
 } // namespace
 
@@ -75,6 +87,7 @@ void SavesTest::kinds_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("text report") << kReport << QStringLiteral("成果.txt");
     QTest::newRow("workbook") << kWorkbook << QStringLiteral("成果.xlsx");
+    QTest::newRow("PDF report") << kPdf << QStringLiteral("成果.pdf");
 }
 
 // A workbook save used to replace a read-only file that a text save refused (and, run as the
