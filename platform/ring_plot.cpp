@@ -48,6 +48,14 @@ std::optional<Vec> Normal(const std::vector<tunnel::Point3> &pts) {
 
 } // namespace
 
+QString ResidualText(double metres) {
+    // Rounded first, so that a residual below 0.05 mm reads 0.0, never -0.0.
+    const double tenths = std::round(metres * 10000);
+    if (tenths == 0)
+        return QStringLiteral("0.0");
+    return (tenths > 0 ? QStringLiteral("+") : QString()) + QString::number(tenths / 10, 'f', 1);
+}
+
 RingPlotData RingPlotFrom(const QString &title, const std::vector<tunnel::Point3> &points,
                           const tunnel::RingFit &centre) {
     RingPlotData data;
@@ -159,9 +167,7 @@ void DrawRing(QPainter &p, const QRectF &area, const RingPlotData &data) {
         p.drawEllipse(at, 3.5 * px, 3.5 * px);
         drawn.push_back(at);
         labels.push_back({at, QPointF(cu, -cv),
-                          QStringLiteral("%1：%2%3 毫米")
-                              .arg(q.label, q.residual >= 0 ? QStringLiteral("+") : QString())
-                              .arg(q.residual * 1000, 0, 'f', 1)});
+                          QStringLiteral("%1：%2 毫米").arg(q.label, ResidualText(q.residual))});
     }
     const QRectF note =
         frame.Note(QStringLiteral("径向残差放大 %1 倍").arg(data.exaggeration, 0, 'g', 12));

@@ -39,6 +39,9 @@ RingPlotData RingPlotFrom(const QString &title, const std::vector<tunnel::Point3
 // neither does.
 RingPlotData SixPointRingPlot(const QString &title, const std::vector<tunnel::Point3> &points);
 
+// A residual as the plot writes it: millimetres to 0.1, signed, "0.0" for nil.
+QString ResidualText(double metres);
+
 void DrawRing(QPainter &painter, const QRectF &area, const RingPlotData &data);
 
 } // namespace platform

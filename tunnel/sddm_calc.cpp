@@ -95,6 +95,8 @@ SectionsRead ReadSections(core::FieldSource &file) {
             break;
         }
         read.lines += *core::ResultOf(line);
+        if (read.sections < kMaxKeptSections)
+            read.surveyed.push_back({label, points});
         ++read.sections;
     }
     return read;

@@ -96,6 +96,8 @@ private slots:
     void largeNetworkIsCapped();
     void deviationBandAndPointsOverIt();
     void ringResidualsInTheRingsPlane();
+    void residualTexts_data();
+    void residualTexts();
     void curvePlansFollowTheListings();
     void degenerateDataDrawsWithoutFault();
     void viewScalesWithItsSize();
@@ -252,6 +254,22 @@ void TestPlots::ringResidualsInTheRingsPlane() {
     QVERIFY(six.fitted);
     QVERIFY(std::fabs(six.R - R) < 1e-9);
     QVERIFY(RedBlocks(Render(ring, platform::DrawRing)) > 0);
+}
+
+void TestPlots::residualTexts_data() {
+    QTest::addColumn<double>("metres");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("outside") << 0.00234 << QStringLiteral("+2.3");
+    QTest::newRow("inside") << -0.0012 << QStringLiteral("-1.2");
+    QTest::newRow("tiny negative") << -0.00002 << QStringLiteral("0.0");
+    QTest::newRow("nil") << 0.0 << QStringLiteral("0.0");
+    QTest::newRow("half up") << 0.00005 << QStringLiteral("+0.1");
+}
+
+void TestPlots::residualTexts() {
+    QFETCH(double, metres);
+    QFETCH(QString, text);
+    QCOMPARE(platform::ResidualText(metres), text);
 }
 
 void TestPlots::curvePlansFollowTheListings() {
