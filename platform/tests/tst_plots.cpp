@@ -208,12 +208,11 @@ void TestPlots::largeNetworkIsCapped() {
 
 void TestPlots::deviationBandAndPointsOverIt() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    platform::DeviationData within{QStringLiteral("管环"), 50, {}};
-    within.points = {{100, 10, -20}, {101.5, -30, nan}, {103, 25, 40}};
+    platform::DeviationData within{QStringLiteral("盾构"), 40, {}};
+    within.series = {{QStringLiteral("切口"), {{100, 10, -20}, {101.5, -30, nan}, {103, 25, 40}}},
+                     {QStringLiteral("盾尾"), {{95, 5, -10}, {96.5, -20, 10}}}};
     platform::DeviationData over = within;
-    over.points[1].horizontal = -45;
-    over.toleranceMm = 40; // the same frame (1.5 × 40 = 60 > 45 × 1.15 ...)
-    within.toleranceMm = 40;
+    over.series[1].points[1].horizontal = -45; // a tail beyond 40 mm, the frame as before
     auto band = [](QRgb c) { return c == qRgb(220, 240, 220); };
     const QImage a = Render(within, platform::DrawDeviations);
     const QImage b = Render(over, platform::DrawDeviations);
@@ -325,10 +324,14 @@ void TestPlots::degenerateDataDrawsWithoutFault() {
     Render(platform::NetworkPlotFrom(shui_calc::LevellingNetwork{}, {}), platform::DrawNetwork);
     for (const auto &points : std::vector<std::vector<platform::DeviationPoint>>{
              {}, {{5, 1, 1}}, {{5, 1, 2}, {5, -3, 4}, {5, 2, -1}}, {{7, nan, nan}}})
-        QVERIFY(CountIf(Render(platform::DeviationData{QStringLiteral("管环"), 50, points},
+        QVERIFY(CountIf(Render(platform::DeviationData{QStringLiteral("管环"),
+                                                       50,
+                                                       {{QStringLiteral("管环"), points}}},
                                platform::DrawDeviations),
                         NotWhite) > 0);
-    Render(platform::DeviationData{QString(), nan, {{1, 2, 3}}}, platform::DrawDeviations);
+    Render(platform::DeviationData{QString(), nan, {{QString(), {{1, 2, 3}}}}},
+           platform::DrawDeviations);
+    Render(platform::DeviationData{}, platform::DrawDeviations);
     Render(platform::PlanData{}, platform::DrawPlan);
     platform::PlanData dot;
     dot.jds = {{QStringLiteral("JD1"), 10, 20}, {QStringLiteral("JD2"), 10, 20}};
