@@ -16,10 +16,16 @@ struct DeviationPoint {
     double vertical = 0;   // mm, above the design positive; NaN where there is none
 };
 
+// One line of the chart: a shield's heads, its tails, the rings.
+struct DeviationSeries {
+    QString name;
+    std::vector<DeviationPoint> points; // in the order given
+};
+
 struct DeviationData {
     QString title;
     double toleranceMm = 50;
-    std::vector<DeviationPoint> points; // in the order given
+    std::vector<DeviationSeries> series;
 };
 
 void DrawDeviations(QPainter &painter, const QRectF &area, const DeviationData &data);

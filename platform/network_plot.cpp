@@ -132,15 +132,19 @@ NetworkPlotData NetworkPlotFrom(const shui_calc::LevellingNetwork &net,
 
 namespace {
 
-// The rectangle the unit square of the layout fills: room for the symbols and names at the
-// edges, and for the legend at the top.
+// The rectangle the unit square of the layout fills: inside the frame with room for the
+// symbols and names at its edges, and no more than 1.6 times as long one way as the other, so
+// that the layout keeps its shape near enough for its loops to read as loops.
 QRectF LayoutRect(QPainter &p, const QRectF &box) {
     const double px = plot::Px(p);
     p.save();
     plot::UseFont(p, 9);
     const double lineH = QFontMetricsF(p.font(), p.device()).height();
     p.restore();
-    return box.adjusted(30 * px, 4 * lineH + 20 * px, -30 * px, -(lineH + 20 * px));
+    const QRectF room = box.adjusted(30 * px, lineH + 14 * px, -30 * px, -(lineH + 14 * px));
+    const double w = std::max(0.0, std::min(room.width(), 1.6 * room.height()));
+    const double h = std::max(0.0, std::min(room.height(), 1.6 * room.width()));
+    return QRectF(room.center().x() - w / 2, room.center().y() - h / 2, w, h);
 }
 
 QPointF Place(const QRectF &inner, const QPointF &u) {
@@ -181,9 +185,10 @@ void DrawNetwork(QPainter &p, const QRectF &area, const NetworkPlotData &data) {
                 p.drawLine(place(data.points[std::size_t(run.from)].at),
                            place(data.points[std::size_t(run.to)].at));
     }
-    const bool names = data.points.size() <= 150;
+    std::vector<QPointF> drawn;
     for (const NetworkPlotData::Point &q : data.points) {
         const QPointF c = place(q.at);
+        drawn.push_back(c);
         if (q.known) {
             p.setPen(QPen(Qt::black, px));
             p.setBrush(QColor(40, 40, 40));
@@ -193,27 +198,41 @@ void DrawNetwork(QPainter &p, const QRectF &area, const NetworkPlotData &data) {
             p.setBrush(Qt::white);
             p.drawEllipse(c, r, r);
         }
-        if (names) {
-            p.setPen(Qt::black);
-            p.drawText(c + QPointF(r + 2 * px, -r), q.name);
-        }
     }
-    DrawLegend(p, box, 0, QPen(Qt::black, px), QColor(40, 40, 40), QStringLiteral("已知点"),
-               [r](QPainter &pp, const QPointF &c) { Triangle(pp, c, r * 1.5); });
-    DrawLegend(p, box, 1, QPen(Qt::darkBlue, px), Qt::white, QStringLiteral("待定点"),
-               [r](QPainter &pp, const QPointF &c) { pp.drawEllipse(c, r, r); });
-    DrawLegend(p, box, 2, runPen, Qt::NoBrush, QStringLiteral("观测路线"));
-    DrawLegend(p, box, 3, overPen, Qt::NoBrush,
-               QStringLiteral("超限闭合环/路线（%1 个）").arg(data.overClosures));
+    for (const NetworkPlotData::Run &run : data.runs)
+        drawn.push_back((place(data.points[std::size_t(run.from)].at) +
+                         place(data.points[std::size_t(run.to)].at)) /
+                        2);
+    std::vector<QRectF> blocked;
     int line = 0;
     if (data.networkPoints > int(data.points.size()))
-        DrawNote(p, box,
-                 QStringLiteral("共 %1 点，仅绘出前 %2 点")
-                     .arg(data.networkPoints)
-                     .arg(data.points.size()),
-                 line++);
+        blocked.push_back(DrawNote(p, box,
+                                   QStringLiteral("共 %1 点，仅绘出前 %2 点")
+                                       .arg(data.networkPoints)
+                                       .arg(data.points.size()),
+                                   line++));
+    const bool names = data.points.size() <= 150;
     if (!names)
-        DrawNote(p, box, QStringLiteral("点数较多，未注点名"), line++);
+        blocked.push_back(DrawNote(p, box, QStringLiteral("点数较多，未注点名"), line++));
+    blocked.push_back(DrawLegendBox(
+        p, box,
+        {{QPen(Qt::black, px), QColor(40, 40, 40), QStringLiteral("已知点"),
+          [r](QPainter &pp, const QPointF &c) { Triangle(pp, c, r * 1.5); }},
+         {QPen(Qt::darkBlue, px), Qt::white, QStringLiteral("待定点"),
+          [r](QPainter &pp, const QPointF &c) { pp.drawEllipse(c, r, r); }},
+         {runPen, Qt::NoBrush, QStringLiteral("观测路线")},
+         {overPen, Qt::NoBrush, QStringLiteral("超限闭合环/路线（%1 个）").arg(data.overClosures)}},
+        drawn));
+    if (names) {
+        LabelPlacer labels(p, box);
+        for (const QRectF &b : blocked)
+            labels.Block(b);
+        for (std::size_t i = 0; i < data.points.size(); ++i)
+            labels.Block(QRectF(drawn[i] - QPointF(r, r), QSizeF(2 * r, 2 * r)));
+        p.setPen(Qt::black);
+        for (std::size_t i = 0; i < data.points.size(); ++i)
+            labels.Place(drawn[i], data.points[i].name, r);
+    }
     p.restore();
 }
 

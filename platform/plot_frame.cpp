@@ -26,12 +26,15 @@ void UseFont(QPainter &painter, double points, bool bold) {
 double NiceStep(double span, int count) {
     if (!(span > 0) || !std::isfinite(span) || count < 1)
         return 1;
+    // The nice step nearest the exact one by ratio, so that the count is kept within a factor
+    // of about 1.6 either way (rounding always up could leave a single tick).
     const double raw = span / count;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double m : {1.0, 2.0, 5.0})
-        if (raw <= m * power)
-            return m * power;
-    return 10 * power;
+    double best = power;
+    for (const double m : {2.0, 5.0, 10.0})
+        if (std::fabs(std::log(m * power / raw)) < std::fabs(std::log(best / raw)))
+            best = m * power;
+    return best;
 }
 
 void Range::Add(double v) {
@@ -101,7 +104,7 @@ Frame::Frame(QPainter &painter, const QRectF &area, const QString &title, Axis x
     const double bottom = area.bottom() - (2 * lineH + 10 * px);
     double height = std::max(bottom - top, 10 * px);
     // The y ticks decide the left margin; their count depends only on the height.
-    const double yStep = NiceStep(y_.range.hi - y_.range.lo, std::max(2, int(height / (45 * px))));
+    const double yStep = NiceStep(y_.range.hi - y_.range.lo, std::max(3, int(height / (45 * px))));
     double widest = 0;
     for (const double t : Ticks(y_.range, yStep))
         widest = std::max(widest, fm.horizontalAdvance(TickText(y_, t, yStep)));
@@ -146,7 +149,7 @@ void Frame::DrawAxes(const QString &title) {
     const QPen tickPen(Qt::black, px);
 
     const double yStep =
-        NiceStep(y_.range.hi - y_.range.lo, std::max(2, int(inner_.height() / (45 * px))));
+        NiceStep(y_.range.hi - y_.range.lo, std::max(3, int(inner_.height() / (45 * px))));
     for (const double t : Ticks(y_.range, yStep)) {
         const double yy = At(x_.range.lo, t).y();
         p_.setPen(gridPen);
@@ -190,11 +193,7 @@ void Frame::DrawAxes(const QString &title) {
     p_.restore();
 }
 
-void Frame::Note(const QString &text, int line) const { DrawNote(p_, inner_, text, line); }
-
-void Frame::Legend(int index, const QPen &pen, const QBrush &brush, const QString &text) const {
-    DrawLegend(p_, inner_, index, pen, brush, text);
-}
+QRectF Frame::Note(const QString &text, int line) const { return DrawNote(p_, inner_, text, line); }
 
 QRectF TitledBoxRect(QPainter &p, const QRectF &area) {
     const double px = Px(p);
@@ -220,7 +219,7 @@ QRectF TitledBox(QPainter &p, const QRectF &area, const QString &title) {
     return inner;
 }
 
-void DrawNote(QPainter &p, const QRectF &inner, const QString &text, int line) {
+QRectF DrawNote(QPainter &p, const QRectF &inner, const QString &text, int line) {
     const double px = Px(p);
     p.save();
     UseFont(p, 9);
@@ -233,33 +232,92 @@ void DrawNote(QPainter &p, const QRectF &inner, const QString &text, int line) {
     p.setPen(Qt::black);
     p.drawText(box, Qt::AlignCenter, text);
     p.restore();
+    return box;
 }
 
-void DrawLegend(QPainter &p, const QRectF &inner, int index, const QPen &pen, const QBrush &brush,
-                const QString &text,
-                const std::function<void(QPainter &, const QPointF &)> &symbol) {
+QRectF DrawLegendBox(QPainter &p, const QRectF &inner, const std::vector<LegendEntry> &entries,
+                     const std::vector<QPointF> &avoid) {
+    if (entries.empty())
+        return {};
     const double px = Px(p);
     p.save();
     UseFont(p, 9);
     const QFontMetricsF fm(p.font(), p.device());
     const double h = fm.height() + 2 * px;
-    const QPointF at(inner.left() + 8 * px, inner.top() + 6 * px + index * h);
-    const QRectF box(at, QSizeF(fm.horizontalAdvance(text) + 36 * px, h));
-    p.fillRect(box, QColor(255, 255, 255, 220));
-    const QRectF sample(at.x() + 2 * px, at.y() + h * 0.25, 22 * px, h * 0.5);
-    p.setPen(pen);
-    p.setBrush(brush);
-    if (symbol)
-        symbol(p, sample.center());
-    else if (brush.style() != Qt::NoBrush)
-        p.drawRect(sample);
-    else
-        p.drawLine(QPointF(sample.left(), sample.center().y()),
-                   QPointF(sample.right(), sample.center().y()));
-    p.setPen(Qt::black);
-    p.drawText(QRectF(at.x() + 30 * px, at.y(), box.width() - 30 * px, h),
-               Qt::AlignLeft | Qt::AlignVCenter, text);
+    double textW = 0;
+    for (const LegendEntry &e : entries)
+        textW = std::max(textW, fm.horizontalAdvance(e.text));
+    const QSizeF size(textW + 40 * px, h * entries.size() + 6 * px);
+    const double m = 6 * px;
+    const QRectF corners[] = {
+        QRectF(QPointF(inner.left() + m, inner.top() + m), size),
+        QRectF(QPointF(inner.right() - m - size.width(), inner.top() + m), size),
+        QRectF(QPointF(inner.left() + m, inner.bottom() - m - size.height()), size),
+        QRectF(QPointF(inner.right() - m - size.width(), inner.bottom() - m - size.height()),
+               size)};
+    QRectF box = corners[0];
+    std::size_t fewest = avoid.size() + 1;
+    for (const QRectF &corner : corners) {
+        std::size_t covered = 0;
+        for (const QPointF &q : avoid)
+            covered += corner.adjusted(-4 * px, -4 * px, 4 * px, 4 * px).contains(q) ? 1 : 0;
+        if (covered < fewest) {
+            fewest = covered;
+            box = corner;
+        }
+    }
+    p.fillRect(box, QColor(255, 255, 255, 230));
+    p.setPen(QPen(QColor(160, 160, 160), px));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const LegendEntry &e = entries[i];
+        const QPointF at(box.left() + 4 * px, box.top() + 3 * px + i * h);
+        const QRectF sample(at.x() + 2 * px, at.y() + h * 0.25, 22 * px, h * 0.5);
+        p.setPen(e.pen);
+        p.setBrush(e.brush);
+        if (e.symbol)
+            e.symbol(p, sample.center());
+        else if (e.brush.style() != Qt::NoBrush)
+            p.drawRect(sample);
+        else
+            p.drawLine(QPointF(sample.left(), sample.center().y()),
+                       QPointF(sample.right(), sample.center().y()));
+        p.setPen(Qt::black);
+        p.drawText(QRectF(at.x() + 30 * px, at.y(), textW + 4 * px, h),
+                   Qt::AlignLeft | Qt::AlignVCenter, e.text);
+    }
     p.restore();
+    return box;
+}
+
+LabelPlacer::LabelPlacer(QPainter &painter, const QRectF &bounds) : p_(painter), bounds_(bounds) {}
+
+bool LabelPlacer::Place(const QPointF &anchor, const QString &text, double gap) {
+    const QFontMetricsF fm(p_.font(), p_.device());
+    const QSizeF size(fm.horizontalAdvance(text) + 2, fm.height());
+    for (const double far : {1.0, 2.5}) {
+        const double g = gap * far;
+        const QPointF corners[] = {anchor + QPointF(g, -g - size.height()), anchor + QPointF(g, g),
+                                   anchor + QPointF(-g - size.width(), -g - size.height()),
+                                   anchor + QPointF(-g - size.width(), g)};
+        for (const QPointF &c : corners) {
+            const QRectF r(c, size);
+            if (!bounds_.contains(r))
+                continue;
+            bool free = true;
+            for (const QRectF &t : taken_)
+                free = free && !t.intersects(r);
+            if (!free)
+                continue;
+            taken_.push_back(r);
+            // A light ground, so that a line under the name does not strike it through.
+            p_.fillRect(r, QColor(255, 255, 255, 200));
+            p_.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace platform::plot

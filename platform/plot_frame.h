@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace platform::plot {
 
@@ -18,8 +19,8 @@ double Px(const QPainter &painter);
 // The font of plot texts (宋体 or its stand-in) at `points`.
 void UseFont(QPainter &painter, double points, bool bold = false);
 
-// The tick interval, 1, 2 or 5 times a power of ten, that divides `span` into about `count`
-// intervals; 1 for a span that is not positive or not finite.
+// The tick interval, 1, 2 or 5 times a power of ten, nearest by ratio to the one that divides
+// `span` into `count` intervals; 1 for a span that is not positive or not finite.
 double NiceStep(double span, int count);
 
 // The extent of some values; `Add` ignores values that are not finite.
@@ -43,13 +44,38 @@ struct Axis {
 QRectF TitledBox(QPainter &painter, const QRectF &area, const QString &title);
 // The rectangle TitledBox gives, without drawing anything.
 QRectF TitledBoxRect(QPainter &painter, const QRectF &area);
-// A line of text in the lower right corner inside `inner`, line 0 the lowest.
-void DrawNote(QPainter &painter, const QRectF &inner, const QString &text, int line = 0);
-// A legend entry at the top left inside `inner`, entry `index` from 0: a sample of the pen (a
-// filled box when the brush is not NoBrush, `symbol` when given) and its text.
-void DrawLegend(QPainter &painter, const QRectF &inner, int index, const QPen &pen,
-                const QBrush &brush, const QString &text,
-                const std::function<void(QPainter &, const QPointF &)> &symbol = {});
+// A line of text in the lower right corner inside `inner`, line 0 the lowest; its box.
+QRectF DrawNote(QPainter &painter, const QRectF &inner, const QString &text, int line = 0);
+
+// A line of a legend: a sample of the pen (a filled box when the brush is not NoBrush, the
+// symbol when there is one) and its text.
+struct LegendEntry {
+    QPen pen;
+    QBrush brush = Qt::NoBrush;
+    QString text;
+    std::function<void(QPainter &, const QPointF &)> symbol = {};
+};
+
+// The legend in the corner of `inner` that covers the fewest of `avoid` (device points of the
+// drawing), the top left when several tie; its box.
+QRectF DrawLegendBox(QPainter &painter, const QRectF &inner,
+                     const std::vector<LegendEntry> &entries, const std::vector<QPointF> &avoid);
+
+// Names set beside their points without overlapping one another, the legend or the frame:
+// each goes to the first free place around its point (right above, right below, left above,
+// left below, then further out), and is left out when there is none.
+class LabelPlacer {
+public:
+    LabelPlacer(QPainter &painter, const QRectF &bounds);
+    void Block(const QRectF &rect) { taken_.push_back(rect); }
+    // `gap`: device units between the point and the text.
+    bool Place(const QPointF &anchor, const QString &text, double gap);
+
+private:
+    QPainter &p_;
+    QRectF bounds_;
+    std::vector<QRectF> taken_;
+};
 
 // The frame of a plot laid into `area`: title above, y captions left, x captions below.
 // With `equalScale` one unit is as long across as up (plans, rings), the ranges widened to fit.
@@ -65,11 +91,8 @@ public:
     double ScaleY() const { return sy_; }
     const Range &X() const { return x_.range; }
     const Range &Y() const { return y_.range; }
-    // A line of text in the lower right corner inside the frame (a note, a scale).
-    void Note(const QString &text, int line = 0) const;
-    // A legend entry at the top left inside the frame, entry `index` from 0: a sample of the
-    // pen (and the brush when not NoBrush) and its text.
-    void Legend(int index, const QPen &pen, const QBrush &brush, const QString &text) const;
+    // A line of text in the lower right corner inside the frame (a note, a scale); its box.
+    QRectF Note(const QString &text, int line = 0) const;
 
 private:
     void DrawAxes(const QString &title);

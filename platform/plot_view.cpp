@@ -1,6 +1,8 @@
 // plot_view: a widget that paints one plot through its drawing function.
 #include "platform/plot_view.h"
 
+#include "platform/print_report.h"
+
 #include <QPainter>
 
 namespace platform {
@@ -44,6 +46,11 @@ void PlotView::Paint(QPainter &painter, const QRectF &area) const {
         painter.setPen(Qt::gray);
         painter.drawText(area, Qt::AlignCenter, placeholder_);
     }
+}
+
+void AddPlot(PrintableReport &report, const QString &caption, const PlotView &view) {
+    if (view.HasDrawing())
+        report.plots.push_back({caption, view.Drawing()});
 }
 
 } // namespace platform

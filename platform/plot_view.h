@@ -39,4 +39,10 @@ private:
     QString placeholder_;
 };
 
+struct PrintableReport;
+
+// The plot `view` shows into the report's plots under `caption`, drawn again on the page at the
+// page's size; nothing when the view shows none.
+void AddPlot(PrintableReport &report, const QString &caption, const PlotView &view);
+
 } // namespace platform

@@ -48,6 +48,14 @@ std::optional<Vec> Normal(const std::vector<tunnel::Point3> &pts) {
 
 } // namespace
 
+QString ResidualText(double metres) {
+    // Rounded first, so that a residual below 0.05 mm reads 0.0, never -0.0.
+    const double tenths = std::round(metres * 10000);
+    if (tenths == 0)
+        return QStringLiteral("0.0");
+    return (tenths > 0 ? QStringLiteral("+") : QString()) + QString::number(tenths / 10, 'f', 1);
+}
+
 RingPlotData RingPlotFrom(const QString &title, const std::vector<tunnel::Point3> &points,
                           const tunnel::RingFit &centre) {
     RingPlotData data;
@@ -82,8 +90,8 @@ RingPlotData RingPlotFrom(const QString &title, const std::vector<tunnel::Point3
     data.fitted = true;
     data.R = centre.R;
     if (largest > 0) {
-        // The largest factor of 1, 2, 5 × 10^k that keeps the largest residual at a tenth of R.
-        const double wanted = 0.1 * centre.R / largest;
+        // The largest factor of 1, 2, 5 × 10^k that keeps the largest residual at a fifth of R.
+        const double wanted = 0.2 * centre.R / largest;
         double k = 1;
         while (k * 10 <= wanted)
             k *= 10;
@@ -137,33 +145,56 @@ void DrawRing(QPainter &p, const QRectF &area, const RingPlotData &data) {
     p.setPen(QPen(Qt::darkBlue, px));
     p.drawLine(o + QPointF(-6 * px, 0), o + QPointF(6 * px, 0));
     p.drawLine(o + QPointF(0, -6 * px), o + QPointF(0, 6 * px));
-    UseFont(p, 9);
-    const QFontMetricsF fm(p.font(), p.device());
+    std::vector<QPointF> drawn;
+    for (int k = 0; k < 72; ++k) // the circle, for the legend to keep off
+        drawn.push_back(
+            frame.At(data.R * std::cos(k * 5 * M_PI / 180), data.R * std::sin(k * 5 * M_PI / 180)));
+    struct Label {
+        QPointF at, out;
+        QString text;
+    };
+    std::vector<Label> labels;
     for (const RingPoint &q : data.points) {
         const double d = std::hypot(q.u, q.v);
         const double cu = d > 0 ? q.u / d : 1, cv = d > 0 ? q.v / d : 0;
-        const double drawn = data.R + q.residual * data.exaggeration;
+        const double r = data.R + q.residual * data.exaggeration;
         const QPointF onRing = frame.At(cu * data.R, cv * data.R);
-        const QPointF at = frame.At(cu * drawn, cv * drawn);
+        const QPointF at = frame.At(cu * r, cv * r);
         p.setPen(QPen(Qt::red, 2 * px));
         p.drawLine(onRing, at);
         p.setPen(QPen(Qt::black, px));
         p.setBrush(Qt::red);
         p.drawEllipse(at, 3.5 * px, 3.5 * px);
-        const QString text = QStringLiteral("%1 %2%3 毫米")
-                                 .arg(q.label, q.residual >= 0 ? QStringLiteral("+") : QString())
-                                 .arg(q.residual * 1000, 0, 'f', 1);
-        // Outside the ring, beyond the point.
-        const QPointF out = frame.At(cu * (drawn + data.R * 0.08), cv * (drawn + data.R * 0.08));
-        const double w = fm.horizontalAdvance(text);
-        p.setPen(Qt::black);
-        p.drawText(QRectF(out.x() - w / 2, out.y() - fm.height() / 2, w + 2 * px, fm.height()),
-                   Qt::AlignCenter, text);
+        drawn.push_back(at);
+        labels.push_back({at, QPointF(cu, -cv),
+                          QStringLiteral("%1：%2 毫米").arg(q.label, ResidualText(q.residual))});
     }
-    frame.Legend(0, QPen(Qt::darkBlue, 1.5 * px), Qt::NoBrush,
-                 QStringLiteral("拟合圆 R = %1 米").arg(data.R, 0, 'f', 3));
-    frame.Legend(1, QPen(Qt::red, 2 * px), Qt::NoBrush, QStringLiteral("实测点与径向残差"));
-    frame.Note(QStringLiteral("径向残差放大 %1 倍").arg(data.exaggeration, 0, 'g', 12));
+    const QRectF note =
+        frame.Note(QStringLiteral("径向残差放大 %1 倍").arg(data.exaggeration, 0, 'g', 12));
+    const QRectF legend =
+        DrawLegendBox(p, frame.Inner(),
+                      {{QPen(Qt::darkBlue, 1.5 * px), Qt::NoBrush,
+                        QStringLiteral("拟合圆 R = %1 米").arg(data.R, 0, 'f', 3)},
+                       {QPen(Qt::red, 2 * px), Qt::NoBrush, QStringLiteral("实测点与径向残差")}},
+                      drawn);
+    // Each point's name and residual outside the ring, away from the centre.
+    UseFont(p, 9);
+    const QFontMetricsF fm(p.font(), p.device());
+    p.setPen(Qt::black);
+    std::vector<QRectF> taken = {note, legend};
+    for (const Label &l : labels) {
+        const QSizeF size(fm.horizontalAdvance(l.text) + 2 * px, fm.height());
+        const QPointF edge = l.at + l.out * (8 * px);
+        // The side of the box nearest the point faces it.
+        const QPointF topLeft(edge.x() - size.width() * (1 - l.out.x()) / 2,
+                              edge.y() - size.height() * (1 - l.out.y()) / 2);
+        QRectF box(topLeft, size);
+        for (const QRectF &t : taken) // a neighbour's text in the way: move along the ring
+            if (box.intersects(t))
+                box.translate(0, l.out.y() >= 0 ? t.bottom() - box.top() : t.top() - box.bottom());
+        taken.push_back(box);
+        p.drawText(box, Qt::AlignCenter, l.text);
+    }
     p.restore();
 }
 

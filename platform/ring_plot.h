@@ -30,7 +30,7 @@ struct RingPlotData {
 // The ring of centre `centre` and radius centre.R in the plane through the points, with
 // `points` placed in that plane: u runs level across the ring, v upwards within the plane (for
 // a ring that lies level, u runs north). The exaggeration is 1, 2 or 5 times a power of ten, so
-// that the largest residual draws as about a tenth of the radius (1 when all are nil).
+// that the largest residual draws as about a fifth of the radius (1 when all are nil).
 RingPlotData RingPlotFrom(const QString &title, const std::vector<tunnel::Point3> &points,
                           const tunnel::RingFit &centre);
 
@@ -38,6 +38,9 @@ RingPlotData RingPlotFrom(const QString &title, const std::vector<tunnel::Point3
 // a portal or ring-section report gives), or the one of them that exists; not fitted when
 // neither does.
 RingPlotData SixPointRingPlot(const QString &title, const std::vector<tunnel::Point3> &points);
+
+// A residual as the plot writes it: millimetres to 0.1, signed, "0.0" for nil.
+QString ResidualText(double metres);
 
 void DrawRing(QPainter &painter, const QRectF &area, const RingPlotData &data);
 

@@ -226,39 +226,57 @@ void DrawPlan(QPainter &p, const QRectF &area, const PlanData &data) {
     p.setBrush(Qt::darkGray);
     for (const PlanMark &m : data.stakes)
         p.drawEllipse(at(m), 1.8 * px, 1.8 * px);
-    UseFont(p, 9);
-    const QFontMetricsF fm(p.font(), p.device());
     p.setPen(QPen(Qt::darkRed, px));
     p.setBrush(Qt::NoBrush);
-    for (const PlanMark &m : data.jds) {
-        const QPointF q = at(m);
-        p.drawEllipse(q, 4 * px, 4 * px);
-        p.drawText(q + QPointF(6 * px, -6 * px), m.label);
-    }
-    // Key point names alternate above and below the axis, so that close ones do not overlap.
+    for (const PlanMark &m : data.jds)
+        p.drawEllipse(at(m), 4 * px, 4 * px);
     p.setPen(QPen(Qt::darkGreen, 1.5 * px));
-    int index = 0;
-    const bool named = data.keys.size() <= 60;
     for (const PlanMark &m : data.keys) {
         const QPointF q = at(m);
         p.drawLine(q + QPointF(-4 * px, -4 * px), q + QPointF(4 * px, 4 * px));
         p.drawLine(q + QPointF(-4 * px, 4 * px), q + QPointF(4 * px, -4 * px));
-        if (named)
-            p.drawText(q + QPointF(6 * px, (index++ % 2 ? fm.height() + 4 * px : -6 * px)),
-                       m.label);
     }
     p.restore();
-    frame.Legend(0, QPen(Qt::darkBlue, 2 * px), Qt::NoBrush, QStringLiteral("线路中线"));
-    frame.Legend(1, tangentPen, Qt::NoBrush, QStringLiteral("切线（交点连线）"));
-    frame.Legend(2, QPen(Qt::darkGreen, 1.5 * px), Qt::NoBrush, QStringLiteral("主点"));
+
+    std::vector<QPointF> drawn;
+    for (const auto *list : {&data.axis, &data.jds, &data.keys})
+        for (const PlanMark &m : *list)
+            drawn.push_back(at(m));
+    const QRectF note = frame.Note(QStringLiteral("上为北，纵横同比例"));
+    std::vector<LegendEntry> legend = {
+        {QPen(Qt::darkBlue, 2 * px), Qt::NoBrush, QStringLiteral("线路中线")},
+        {tangentPen, Qt::NoBrush, QStringLiteral("切线（交点连线）")},
+        {QPen(Qt::darkGreen, 1.5 * px), Qt::NoBrush, QStringLiteral("主点"),
+         [px](QPainter &pp, const QPointF &q) {
+             pp.drawLine(q + QPointF(-4 * px, -4 * px), q + QPointF(4 * px, 4 * px));
+             pp.drawLine(q + QPointF(-4 * px, 4 * px), q + QPointF(4 * px, -4 * px));
+         }}};
     if (data.stakesTotal > 0)
-        frame.Legend(3, QPen(Qt::darkGray, 3 * px), Qt::NoBrush,
-                     long(data.stakes.size()) < data.stakesTotal
-                         ? QStringLiteral("桩点（共 %1，抽绘 %2）")
-                               .arg(data.stakesTotal)
-                               .arg(data.stakes.size())
-                         : QStringLiteral("桩点（%1 个）").arg(data.stakesTotal));
-    frame.Note(QStringLiteral("上为北，纵横同比例"));
+        legend.push_back(
+            {QPen(Qt::darkGray, px), QBrush(Qt::darkGray),
+             long(data.stakes.size()) < data.stakesTotal
+                 ? QStringLiteral("桩点（共 %1，抽绘 %2）")
+                       .arg(data.stakesTotal)
+                       .arg(data.stakes.size())
+                 : QStringLiteral("桩点（%1 个）").arg(data.stakesTotal),
+             [px](QPainter &pp, const QPointF &q) { pp.drawEllipse(q, 1.8 * px, 1.8 * px); }});
+    const QRectF legendBox = DrawLegendBox(p, frame.Inner(), legend, drawn);
+    // Names where there is room for them: JDs first, then the main points.
+    p.save();
+    UseFont(p, 9);
+    LabelPlacer labels(p, frame.Inner());
+    labels.Block(note);
+    labels.Block(legendBox);
+    for (const auto *list : {&data.jds, &data.keys})
+        for (const PlanMark &m : *list)
+            labels.Block(QRectF(at(m) - QPointF(4 * px, 4 * px), QSizeF(8 * px, 8 * px)));
+    p.setPen(Qt::darkRed);
+    for (const PlanMark &m : data.jds)
+        labels.Place(at(m), m.label, 5 * px);
+    p.setPen(Qt::darkGreen);
+    for (const PlanMark &m : data.keys)
+        labels.Place(at(m), m.label, 5 * px);
+    p.restore();
     p.restore();
 }
 
@@ -299,27 +317,33 @@ void DrawProfile(QPainter &p, const QRectF &area, const ProfileData &data) {
     p.setBrush(Qt::darkGray);
     for (const ProfileMark &m : data.listed)
         p.drawEllipse(at(m), 1.8 * px, 1.8 * px);
-    UseFont(p, 9);
-    const QFontMetricsF fm(p.font(), p.device());
     p.setPen(QPen(Qt::darkRed, px));
     p.setBrush(Qt::NoBrush);
-    int index = 0;
-    const bool named = data.marks.size() <= 40;
-    for (const ProfileMark &m : data.marks) {
-        const QPointF q = at(m);
-        p.drawEllipse(q, 4 * px, 4 * px);
-        if (!named)
-            continue;
-        // Names kept inside the frame: those near the right edge end at their point.
-        const double w = fm.horizontalAdvance(m.label);
-        const double left =
-            q.x() + 6 * px + w > frame.Inner().right() ? q.x() - 6 * px - w : q.x() + 6 * px;
-        p.drawText(QPointF(left, q.y() + (index++ % 2 ? fm.height() + 4 * px : -6 * px)), m.label);
-    }
+    for (const ProfileMark &m : data.marks)
+        p.drawEllipse(at(m), 4 * px, 4 * px);
     p.restore();
-    frame.Legend(0, QPen(Qt::darkBlue, 2 * px), Qt::NoBrush, QStringLiteral("设计高程"));
-    frame.Legend(1, gradePen, Qt::NoBrush, QStringLiteral("坡度线"));
-    frame.Note(QStringLiteral("高程方向放大绘制"));
+
+    std::vector<QPointF> drawn;
+    for (const auto *list : {&data.line, &data.grades, &data.marks})
+        for (const ProfileMark &m : *list)
+            drawn.push_back(at(m));
+    const QRectF note = frame.Note(QStringLiteral("高程方向放大绘制"));
+    const QRectF legendBox =
+        DrawLegendBox(p, frame.Inner(),
+                      {{QPen(Qt::darkBlue, 2 * px), Qt::NoBrush, QStringLiteral("设计高程")},
+                       {gradePen, Qt::NoBrush, QStringLiteral("坡度线")}},
+                      drawn);
+    p.save();
+    UseFont(p, 9);
+    LabelPlacer labels(p, frame.Inner());
+    labels.Block(note);
+    labels.Block(legendBox);
+    for (const ProfileMark &m : data.marks)
+        labels.Block(QRectF(at(m) - QPointF(4 * px, 4 * px), QSizeF(8 * px, 8 * px)));
+    p.setPen(Qt::darkRed);
+    for (const ProfileMark &m : data.marks)
+        labels.Place(at(m), m.label, 5 * px);
+    p.restore();
     p.restore();
 }
 

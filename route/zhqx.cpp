@@ -7,8 +7,8 @@
 #include "platform/launch.h"
 #include "platform/messages.h"
 #include "platform/number_boxes.h"
-#include "platform/print_report.h"
 #include "platform/plot_view.h"
+#include "platform/print_report.h"
 #include "platform/progress.h"
 #include "platform/route_plots.h"
 #include "platform/spreadsheet.h"
@@ -131,5 +131,6 @@ platform::PrintableReport zhqx::Report() const {
         platform::LabelledBoxes({ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5, ui->Text6,
                                  ui->Text7, ui->Text8, ui->Text9, ui->Text10, ui->Text11});
     platform::SetTable(report, *ui->MSFlexGrid1);
+    platform::AddPlot(report, QStringLiteral("综合曲线平面图"), *ui->planPlot);
     return report;
 }

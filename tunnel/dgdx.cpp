@@ -148,6 +148,7 @@ void dgdx::ComputeShield_Click() {
     if (!c)
         return;
     ShowChecked(shieldResultModel_, *c);
+    DrawShieldChart(*c);
 }
 
 void dgdx::ComputeRings_Click() {
@@ -164,14 +165,32 @@ void dgdx::ComputeRings_Click() {
     DrawRingChart(*c);
 }
 
-void dgdx::DrawRingChart(const dgdx_calc::Checked &checked) {
+// Deviations along chainage, one series per list of chart points, in the plot view.
+static void DrawChart(
+    platform::PlotView *view, const QString &title, double toleranceMm,
+    const std::vector<std::pair<QString, const std::vector<dgdx_calc::ChartPoint> *>> &lists) {
     platform::DeviationData data;
-    data.title = QStringLiteral("管环");
-    data.toleranceMm = checked.toleranceMm;
-    for (const dgdx_calc::ChartPoint &q : checked.chart)
-        data.points.push_back({q.chainage, q.horizontal, q.vertical});
-    ui->ringChart->SetDrawing(
+    data.title = title;
+    data.toleranceMm = toleranceMm;
+    for (const auto &[name, points] : lists) {
+        platform::DeviationSeries series{name, {}};
+        for (const dgdx_calc::ChartPoint &q : *points)
+            series.points.push_back({q.chainage, q.horizontal, q.vertical});
+        data.series.push_back(std::move(series));
+    }
+    view->SetDrawing(
         [data](QPainter &p, const QRectF &area) { platform::DrawDeviations(p, area, data); });
+}
+
+void dgdx::DrawRingChart(const dgdx_calc::Checked &checked) {
+    DrawChart(ui->ringChart, QStringLiteral("管环"), checked.toleranceMm,
+              {{QStringLiteral("管环"), &checked.chart}});
+}
+
+void dgdx::DrawShieldChart(const dgdx_calc::Checked &checked) {
+    DrawChart(
+        ui->shieldChart, QStringLiteral("盾构"), checked.toleranceMm,
+        {{QStringLiteral("切口"), &checked.chart}, {QStringLiteral("盾尾"), &checked.tailChart}});
 }
 
 void dgdx::SaveTable(const platform::TextModel *model, const QString &title) {

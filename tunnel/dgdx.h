@@ -40,6 +40,7 @@ private:
     const alignment::Alignment *Axis();
     void ShowChecked(platform::TextModel *model, const dgdx_calc::Checked &checked);
     void DrawRingChart(const dgdx_calc::Checked &checked);
+    void DrawShieldChart(const dgdx_calc::Checked &checked); // heads and tails
     void SaveTable(const platform::TextModel *model, const QString &title);
 
     std::unique_ptr<Ui::dgdx> ui;

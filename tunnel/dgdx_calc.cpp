@@ -122,9 +122,12 @@ Outcome<Checked> ShieldTable(const alignment::Alignment &a, const Rows &in,
         if (!head || !tail)
             out.outside.push_back(name);
         bool over = false;
-        auto put = [&](const std::optional<Deviation> &d, std::size_t col) {
+        auto put = [&](const std::optional<Deviation> &d, std::size_t col,
+                       std::vector<ChartPoint> &chart) {
             if (!d)
                 return;
+            chart.push_back(
+                {d->at.chainage, d->at.offset * 1000, d->vertical ? *d->vertical * 1000 : kNaN});
             r[col] = core::ChainageText(d->at.chainage, 3);
             r[col + 1] = Mm(d->at.offset);
             marks[col + 1] = std::fabs(d->at.offset) > limit;
@@ -134,8 +137,8 @@ Outcome<Checked> ShieldTable(const alignment::Alignment &a, const Rows &in,
             }
             over = over || marks[col + 1] || marks[col + 2];
         };
-        put(head, 1);
-        put(tail, 4);
+        put(head, 1, out.chart);
+        put(tail, 4, out.tailChart);
         if (head && tail) {
             // The shield's direction against the axis at the middle of the shield, in the
             // direction of drive: a shield driving towards lower chainage is compared with the

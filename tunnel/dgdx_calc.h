@@ -50,7 +50,8 @@ struct Checked {
     std::vector<std::string> outside; // rows whose point lies off the alignment's ends
     int exceeding = 0;                // rows with at least one deviation over the tolerance
     double toleranceMm = kDefaultToleranceMm;
-    std::vector<ChartPoint> chart; // the rows on the alignment, in the order given
+    std::vector<ChartPoint> chart; // the rows on the alignment (shield rows: the heads), in order
+    std::vector<ChartPoint> tailChart; // shield rows: the tails on the alignment, in order
 };
 
 // Shield rows: name, head X, Y, H, tail X, Y, H (m; the centres of the shield's cutting edge

@@ -2,9 +2,12 @@
 // line with the mean centre and radius of its two three-point ring fits; the report can be saved.
 #pragma once
 
+#include "tunnel/sddm_calc.h"
+
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class sddm;
@@ -20,6 +23,9 @@ private:
     void Command1_Click(); // "打开断面文件": one more block of section lines in Text1
     void Command2_Click(); // "保存结果": Text1 to a text file
     void Command4_Click(); // "退   出"
+    // The ring of section `number` (from 1) of the file read last, with its points.
+    void DrawSection(int number);
 
     std::unique_ptr<Ui::sddm> ui;
+    std::vector<sddm_calc::Section> sections_;
 };

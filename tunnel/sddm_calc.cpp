@@ -119,6 +119,8 @@ SectionsRead ReadSections(core::FieldSource &file) {
             break;
         }
         read.lines += *core::ResultOf(line);
+        if (read.sections < kMaxKeptSections)
+            read.surveyed.push_back({label, points});
         ++read.sections;
     }
     // Nothing of a file with a coordinate that is not a number, or of a file that is not a

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sddm_calc {
 
@@ -47,12 +48,23 @@ template <typename T> using Outcome = core::Outcome<T, Fault>;
 Outcome<std::string> SectionLine(const std::string &label,
                                  const std::array<tunnel::Point3, 6> &points);
 
+// A section as read: its label line and its six points.
+struct Section {
+    std::string label;
+    std::array<tunnel::Point3, 6> points;
+};
+
+// The sections kept for their sketches: a file of more is reported whole but sketched only as
+// far as this (some 14 MB of points).
+inline constexpr int kMaxKeptSections = 100000;
+
 // The sections before a fault are reported all the same, so the fault stands beside them.
 struct SectionsRead {
-    std::string lines;          // one report line per complete section
-    int sections = 0;           // complete sections read
-    std::optional<Fault> fault; // the section that stopped the reading; none otherwise
-    bool refused = false;       // FieldNotANumber or NoUsableData: the report stays as it was
+    std::string lines;             // one report line per complete section
+    int sections = 0;              // complete sections read
+    std::optional<Fault> fault;    // the section that stopped the reading; none otherwise
+    bool refused = false;          // FieldNotANumber or NoUsableData: the report stays as it was
+    std::vector<Section> surveyed; // the reported sections, the first kMaxKeptSections of them
 };
 
 // Reads sections to the end of the file: a label line, then 24 fields, point label, X, Y, Z

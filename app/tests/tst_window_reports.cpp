@@ -129,10 +129,17 @@ void WindowReportsTest::tableWindow() {
     QVERIFY(first.contains(QRegularExpression(QStringLiteral("转向\\(左-1,右\\+1\\)\\s+1"))));
     QVERIFY(first.contains(QRegularExpression(QStringLiteral("边桩偏距\\s+5"))));
     std::vector<QStringList> printed;
+    // The plan of the curve follows the table.
+    const QString last = pdf::Text(path, pages);
+    QVERIFY2(last.contains(QStringLiteral("附图")) &&
+                 last.contains(QStringLiteral("综合曲线平面图")),
+             qPrintable(last));
     for (int page = 1; page <= pages; ++page) {
         const QStringList lines = pdf::Text(path, page).split(u'\n');
         const qsizetype heading = lines.indexOf(QRegularExpression(QStringLiteral(
             "^\\s*里程\\s+中桩X\\s+中桩Y\\s+左边桩X\\s+左边桩Y\\s+右边桩X\\s+右边桩Y\\s*$")));
+        if (heading < 0 && page == pages)
+            continue; // the plot's page
         QVERIFY2(heading >= 0, qPrintable(lines.join(u'\n')));
         for (qsizetype i = heading + 1; i < lines.size(); ++i) {
             const QStringList cells = Words(lines[i]);

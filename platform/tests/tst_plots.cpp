@@ -96,6 +96,8 @@ private slots:
     void largeNetworkIsCapped();
     void deviationBandAndPointsOverIt();
     void ringResidualsInTheRingsPlane();
+    void residualTexts_data();
+    void residualTexts();
     void curvePlansFollowTheListings();
     void degenerateDataDrawsWithoutFault();
     void viewScalesWithItsSize();
@@ -108,7 +110,9 @@ void TestPlots::niceSteps_data() {
     QTest::newRow("metres") << 1000.0 << 5 << 200.0;
     QTest::newRow("odd span") << 730.0 << 5 << 200.0;
     QTest::newRow("millimetres") << 0.03 << 3 << 0.01;
-    QTest::newRow("just over a step") << 10.5 << 5 << 5.0;
+    QTest::newRow("just over a step") << 10.5 << 5 << 2.0;
+    // Rounding 50.6 up to 100 would leave a single tick on ±76.
+    QTest::newRow("nearest, not next") << 151.8 << 3 << 50.0;
     QTest::newRow("empty span") << 0.0 << 5 << 1.0;
     QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << 5 << 1.0;
 }
@@ -204,12 +208,11 @@ void TestPlots::largeNetworkIsCapped() {
 
 void TestPlots::deviationBandAndPointsOverIt() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    platform::DeviationData within{QStringLiteral("管环"), 50, {}};
-    within.points = {{100, 10, -20}, {101.5, -30, nan}, {103, 25, 40}};
+    platform::DeviationData within{QStringLiteral("盾构"), 40, {}};
+    within.series = {{QStringLiteral("切口"), {{100, 10, -20}, {101.5, -30, nan}, {103, 25, 40}}},
+                     {QStringLiteral("盾尾"), {{95, 5, -10}, {96.5, -20, 10}}}};
     platform::DeviationData over = within;
-    over.points[1].horizontal = -45;
-    over.toleranceMm = 40; // the same frame (1.5 × 40 = 60 > 45 × 1.15 ...)
-    within.toleranceMm = 40;
+    over.series[1].points[1].horizontal = -45; // a tail beyond 40 mm, the frame as before
     auto band = [](QRgb c) { return c == qRgb(220, 240, 220); };
     const QImage a = Render(within, platform::DrawDeviations);
     const QImage b = Render(over, platform::DrawDeviations);
@@ -238,8 +241,8 @@ void TestPlots::ringResidualsInTheRingsPlane() {
     QVERIFY(std::fabs(std::fabs(ring.points[0].u) - R) < 1e-9);
     QVERIFY(std::fabs(ring.points[0].v) < 1e-9);
     QVERIFY(ring.points[1].v > 2.5);
-    // A tenth of R over 2 mm is 150: the factor below it of 1, 2, 5 × 10^k.
-    QCOMPARE(ring.exaggeration, 100.0);
+    // A fifth of R over 2 mm is 300: the factor below it of 1, 2, 5 × 10^k.
+    QCOMPARE(ring.exaggeration, 200.0);
     // Residuals all nil: drawn as they are.
     std::vector<tunnel::Point3> exact = pts;
     exact[1] = {100, 500 + R * std::cos(M_PI / 3), 20 + R * std::sin(M_PI / 3)};
@@ -250,6 +253,22 @@ void TestPlots::ringResidualsInTheRingsPlane() {
     QVERIFY(six.fitted);
     QVERIFY(std::fabs(six.R - R) < 1e-9);
     QVERIFY(RedBlocks(Render(ring, platform::DrawRing)) > 0);
+}
+
+void TestPlots::residualTexts_data() {
+    QTest::addColumn<double>("metres");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("outside") << 0.00234 << QStringLiteral("+2.3");
+    QTest::newRow("inside") << -0.0012 << QStringLiteral("-1.2");
+    QTest::newRow("tiny negative") << -0.00002 << QStringLiteral("0.0");
+    QTest::newRow("nil") << 0.0 << QStringLiteral("0.0");
+    QTest::newRow("half up") << 0.00005 << QStringLiteral("+0.1");
+}
+
+void TestPlots::residualTexts() {
+    QFETCH(double, metres);
+    QFETCH(QString, text);
+    QCOMPARE(platform::ResidualText(metres), text);
 }
 
 void TestPlots::curvePlansFollowTheListings() {
@@ -305,10 +324,14 @@ void TestPlots::degenerateDataDrawsWithoutFault() {
     Render(platform::NetworkPlotFrom(shui_calc::LevellingNetwork{}, {}), platform::DrawNetwork);
     for (const auto &points : std::vector<std::vector<platform::DeviationPoint>>{
              {}, {{5, 1, 1}}, {{5, 1, 2}, {5, -3, 4}, {5, 2, -1}}, {{7, nan, nan}}})
-        QVERIFY(CountIf(Render(platform::DeviationData{QStringLiteral("管环"), 50, points},
+        QVERIFY(CountIf(Render(platform::DeviationData{QStringLiteral("管环"),
+                                                       50,
+                                                       {{QStringLiteral("管环"), points}}},
                                platform::DrawDeviations),
                         NotWhite) > 0);
-    Render(platform::DeviationData{QString(), nan, {{1, 2, 3}}}, platform::DrawDeviations);
+    Render(platform::DeviationData{QString(), nan, {{QString(), {{1, 2, 3}}}}},
+           platform::DrawDeviations);
+    Render(platform::DeviationData{}, platform::DrawDeviations);
     Render(platform::PlanData{}, platform::DrawPlan);
     platform::PlanData dot;
     dot.jds = {{QStringLiteral("JD1"), 10, 20}, {QStringLiteral("JD2"), 10, 20}};

@@ -70,6 +70,14 @@ TEST(DgdxShield, DeviationsYawAndPitchBothWaysOfDrive) {
                               "5.00", "-10.00", "超限"}));
     EXPECT_EQ(c.exceeding, 2);
     EXPECT_DOUBLE_EQ(c.toleranceMm, 50);
+    // The chart's heads and tails, row by row.
+    ASSERT_EQ(c.chart.size(), 2u);
+    ASSERT_EQ(c.tailChart.size(), 2u);
+    EXPECT_NEAR(c.chart[0].chainage, 100, 1e-6);
+    EXPECT_NEAR(c.chart[0].horizontal, 30, 1e-6);
+    EXPECT_NEAR(c.tailChart[0].chainage, 92, 1e-6);
+    EXPECT_NEAR(c.tailChart[0].vertical, -60, 1e-6);
+    EXPECT_NEAR(c.chart[1].chainage, 92, 1e-6);
 }
 
 // On the curve the yaw is taken against the axis's direction at the shield's middle. A shield

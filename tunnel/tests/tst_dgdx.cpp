@@ -103,6 +103,7 @@ void TestDgdx::shieldDeviationsMarkedAgainstTheTolerance() {
         QCOMPARE(Cell(w, "shieldResult", 0, col), expected[col]);
     QVERIFY(Marked(w, "shieldResult", 0, 6));
     QVERIFY(!Marked(w, "shieldResult", 0, 2));
+    QVERIFY(Find<platform::PlotView>(w, QStringLiteral("shieldChart"))->HasDrawing());
 
     // A wider tolerance the project allows: nothing marked.
     TypeKeys(w, QStringLiteral("tolerance"), QStringLiteral("70"));

@@ -1,13 +1,16 @@
 // sddm window: the two-section file, a file read twice, degenerate and broken sections, blank
 // lines, and the saved report.
 #include "platform/automation.h"
+#include "platform/plot_view.h"
 #include "platform/tests/file_bytes.h"
 #include "platform/tests/window_driver.h"
 #include "platform/textfile.h"
 #include "tunnel/sddm.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,6 +29,7 @@ private slots:
     void twoSections();
     void aFileReadTwiceAppendsTwice();
     void failedFitsAndBlankLines();
+    void eachSectionSketched();
     void fileEndingInsideASection();
     void sectionMeanBeyondTheDoubleRange();
     void overLongLabelStopsTheReading();
@@ -86,6 +90,32 @@ void TestSddm::failedFitsAndBlankLines() {
     QCOMPARE(Report(w)->toPlainText(),
              kHead + kK0100 + QStringLiteral(" K0+120 左线     点1、3、5共线或重合，无法计算\n") +
                  kK0110);
+}
+
+// The ring of each section of the file read last, chosen by its number; a section without a
+// ring is still shown, with its note.
+void TestSddm::eachSectionSketched() {
+    sddm w;
+    auto *number = Find<QSpinBox>(w, QStringLiteral("sectionNumber"));
+    auto *plot = Find<platform::PlotView>(w, QStringLiteral("ringPlot"));
+    auto *name = Find<QLabel>(w, QStringLiteral("sectionName"));
+    QVERIFY(!number->isEnabled());
+    QVERIFY(!plot->HasDrawing());
+    Open(w, Data(QStringLiteral("sections_mixed.txt")));
+    QVERIFY(number->isEnabled());
+    QCOMPARE(number->maximum(), 3);
+    QCOMPARE(number->value(), 1);
+    QCOMPARE(name->text(), QStringLiteral("K0+100（共 3 个）"));
+    QVERIFY(plot->HasDrawing());
+    number->setValue(2);
+    QCOMPARE(name->text(), QStringLiteral("K0+120 左线（共 3 个）"));
+    QVERIFY(plot->HasDrawing());
+    // A shorter file: back to its first section.
+    number->setValue(3);
+    Open(w, Data(QStringLiteral("sections.txt")));
+    QCOMPARE(number->maximum(), 2);
+    QCOMPARE(number->value(), 1);
+    QCOMPARE(name->text(), QStringLiteral("K0+100（共 2 个）"));
 }
 
 void TestSddm::fileEndingInsideASection() {
