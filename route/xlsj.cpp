@@ -7,6 +7,7 @@
 #include "platform/file_commands.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
+#include "platform/print_report.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_table.h"
 #include "platform/textfile.h"
@@ -80,6 +81,8 @@ xlsj::xlsj(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::xlsj>()) 
         if (drawn_ && ui->pages->widget(page) == ui->sketchPage)
             DrawSketches(*drawn_);
     });
+    for (QPushButton *save : {ui->saveAlignment, ui->saveResults, ui->saveStakes})
+        platform::AddPrintButton(save, [this] { return Report(); });
 }
 
 xlsj::~xlsj() = default;
@@ -371,4 +374,24 @@ void xlsj::DrawSketches(const alignment::Alignment &a) {
         }
     }
     ui->profileSketch->setPixmap(profile);
+}
+
+platform::PrintableReport xlsj::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    QWidget *page = ui->pages->currentWidget();
+    report.title += QStringLiteral("：") + ui->pages->tabText(ui->pages->currentIndex());
+    if (page == ui->designPage) {
+        report.inputs = platform::LabelledBoxes({ui->startChainage});
+        const QStringList breaks = platform::ReportLines(ui->breakList->toPlainText());
+        if (!breaks.isEmpty())
+            report.inputs.emplace_back(QStringLiteral("断链"), breaks.join(QStringLiteral("；")));
+        platform::SetTable(report, *curveModel_);
+    } else if (page == ui->convertPage) {
+        platform::SetTable(report, *resultModel_);
+    } else {
+        report.inputs = platform::LabelledBoxes({ui->spacing, ui->sideOffset});
+        platform::SetTable(report, *stakeModel_);
+    }
+    return report;
 }

@@ -4,6 +4,7 @@
 #include "platform/bridge.h"
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
+#include "platform/print_report.h"
 #include "platform/report_box.h"
 #include "tunnel/sddm_calc.h"
 #include "ui_sddm.h"
@@ -18,6 +19,7 @@ sddm::sddm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::sddm>()) 
     connect(ui->Command1, &QPushButton::clicked, this, &sddm::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &sddm::Command2_Click);
     connect(ui->Command4, &QPushButton::clicked, this, &sddm::Command4_Click);
+    platform::AddPrintButton(ui->Command4, [this] { return Report(); });
 }
 
 sddm::~sddm() = default;
@@ -35,3 +37,10 @@ void sddm::Command1_Click() {
 void sddm::Command2_Click() { platform::SaveReportAs(this, ui->Text1->toPlainText()); }
 
 void sddm::Command4_Click() { close(); }
+
+platform::PrintableReport sddm::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.textLines = platform::ReportLines(ui->Text1->toPlainText());
+    return report;
+}
