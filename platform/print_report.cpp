@@ -786,7 +786,7 @@ void SetTable(PrintableReport &report, const Grid &grid) {
     }
 }
 
-QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> report) {
+QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> report, bool after) {
     QWidget *window = beside->window();
     auto *button = new QPushButton(QStringLiteral("打印/PDF"), beside->parentWidget());
     button->setObjectName(QStringLiteral("printReport"));
@@ -796,7 +796,7 @@ QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> re
     button->setSizePolicy(beside->sizePolicy());
     QLayout *layout = HoldingLayout(beside);
     if (auto *row = qobject_cast<QBoxLayout *>(layout)) {
-        row->insertWidget(row->indexOf(beside), button);
+        row->insertWidget(row->indexOf(beside) + (after ? 1 : 0), button);
     } else if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
         // A grid of buttons: the new one in the first free cell of the column of `beside`.
         int r = 0, c = 0, rowSpan = 0, columnSpan = 0;
@@ -809,7 +809,10 @@ QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> re
         // Placed by coordinates: just above `beside`.
         button->setGeometry(beside->geometry().translated(0, -beside->height() - 6));
     }
-    if (QWidget *before = beside->previousInFocusChain(); before != nullptr && before != button)
+    if (after)
+        QWidget::setTabOrder(beside, button);
+    else if (QWidget *before = beside->previousInFocusChain();
+             before != nullptr && before != button)
         QWidget::setTabOrder(before, button);
     QObject::connect(button, &QPushButton::clicked, window,
                      [window, report = std::move(report)] { PrintOrSaveReport(window, report()); });

@@ -103,8 +103,10 @@ void SetTable(PrintableReport &report, const QAbstractItemModel &model);
 // The same from a grid: its fixed row as the headings, its other rows as the rows.
 void SetTable(PrintableReport &report, const Grid &grid);
 
-// A "打印/PDF" button (objectName printReport) placed just before `beside` among the window's
-// command buttons; a click runs PrintOrSaveReport on what `report` builds at that moment.
-QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> report);
+// A "打印/PDF" button (objectName printReport) placed just before `beside` (or after it) among
+// the window's command buttons, or below it in a grid; a click runs PrintOrSaveReport on what
+// `report` builds at that moment.
+QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> report,
+                            bool after = false);
 
 } // namespace platform

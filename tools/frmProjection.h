@@ -8,6 +8,10 @@
 
 #include <memory>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class frmProjection;
 }
@@ -19,6 +23,9 @@ public:
     ~frmProjection() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Combo1_Click(int index);
     void opt6du_Click(bool checked);
     void opt3du_Click(bool checked);

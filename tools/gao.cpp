@@ -3,6 +3,7 @@
 
 #include "platform/bridge.h"
 #include "platform/enter_runs.h"
+#include "platform/print_report.h"
 #include "tools/gao_calc.h"
 #include "ui_gao.h"
 
@@ -13,6 +14,7 @@ gao::gao(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::gao>()) {
     connect(ui->Command1, &QPushButton::clicked, this, &gao::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &gao::Command2_Click);
     platform::RunOnEnter(this, ui->Command1);
+    platform::AddPrintButton(ui->Command2, [this] { return Report(); });
 }
 
 gao::~gao() = default;
@@ -27,3 +29,11 @@ void gao::Command1_Click() {
 }
 
 void gao::Command2_Click() { close(); }
+
+platform::PrintableReport gao::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs = platform::LabelledBoxes({ui->Text1});
+    report.results = platform::LabelledBoxes({ui->Text2, ui->Text3});
+    return report;
+}

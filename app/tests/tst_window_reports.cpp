@@ -16,6 +16,10 @@
 #include "shaft/dgc.h"
 #include "shaft/nxsj.h"
 #include "shaft/sjg.h"
+#include "tools/frmProjection.h"
+#include "tools/gao.h"
+#include "tools/jhf.h"
+#include "tools/sj.h"
 #include "tools/zbxt.h"
 #include "tools/zbzh.h"
 #include "tunnel/dgdx.h"
@@ -138,6 +142,10 @@ void WindowReportsTest::everyWindowPrints_data() {
     QTest::newRow("sjg") << Make<sjg>();
     QTest::newRow("zbzh") << Make<zbzh>();
     QTest::newRow("zbxt") << Make<zbxt>();
+    QTest::newRow("sj") << Make<sj>();
+    QTest::newRow("frmProjection") << Make<frmProjection>();
+    QTest::newRow("gao") << Make<gao>();
+    QTest::newRow("jhf") << Make<jhf>();
 }
 
 // Each window with a report or a result table has the command, next to its others, and it
