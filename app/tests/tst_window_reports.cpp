@@ -64,7 +64,7 @@ void KeepSample(const QString &pdfPath, const QString &name) {
     if (folder.isEmpty())
         return;
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(pdf::RenderPage(pdfPath, 1, QDir(folder).filePath(name + QStringLiteral(".png")), 80));
+    QVERIFY(pdf::RenderPage(pdfPath, 1, QDir(folder).filePath(name + QStringLiteral(".png")), 100));
 }
 
 // The "打印/PDF" button in sight: a window of several pages has one on each.
