@@ -68,18 +68,20 @@ int Columns(QStringView text) {
     return columns;
 }
 
-// Leading `columns` half-width characters of `text` and the rest.
-std::pair<QString, QString> SplitAtColumn(const QString &text, int columns) {
+// Where the piece of `text` that starts at `from` and takes at most `columns` half-width
+// characters ends (at least one character further).
+qsizetype PieceEnd(QStringView text, qsizetype from, int columns) {
     int used = 0;
-    qsizetype i = 0;
+    qsizetype i = from;
     while (i < text.size()) {
-        const int width = Columns(QStringView(text).mid(i, text[i].isHighSurrogate() ? 2 : 1));
-        if (used + width > columns && i > 0)
+        const qsizetype step = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const int width = Columns(text.mid(i, step));
+        if (used + width > columns && i > from)
             break;
         used += width;
-        i += text[i].isHighSurrogate() ? 2 : 1;
+        i += step;
     }
-    return {text.left(i), text.mid(i)};
+    return i;
 }
 
 QFont BodyFont(double points) {
@@ -166,6 +168,9 @@ struct Slice {
     int first = 0; // the heading's text, the first row, or the plot
     int count = 0;
     double top = 0;
+    // Of a line broken over more lines than a page holds: the pieces on this page.
+    int firstPiece = 0;
+    int pieces = -1; // -1: all of them
 };
 using Page = std::vector<Slice>;
 
@@ -191,8 +196,8 @@ public:
     void Add(Slice::Kind kind, int index, double height) {
         Page &page = pages_.back();
         if (page.empty() || page.back().kind != kind ||
-            page.back().first + page.back().count != index || kind == Slice::Heading ||
-            kind == Slice::Plot)
+            page.back().first + page.back().count != index || page.back().pieces >= 0 ||
+            kind == Slice::Heading || kind == Slice::Plot)
             page.push_back({kind, index, 0, y_});
         ++page.back().count;
         y_ += height;
@@ -275,9 +280,15 @@ public:
     }
 
 private:
+    // The lines `line` takes: its pieces of at most wrapColumns_ half-width characters.
     int WrapCount(int line) const {
-        const int columns = Columns(report_.textLines[line]);
-        return std::max(1, (columns + wrapColumns_ - 1) / wrapColumns_);
+        const QString &text = report_.textLines[line];
+        if (Columns(text) <= wrapColumns_)
+            return 1;
+        int pieces = 0;
+        for (qsizetype from = 0; from < text.size(); ++pieces)
+            from = PieceEnd(text, from, wrapColumns_);
+        return pieces;
     }
 
     double PlotHeight() const {
@@ -322,10 +333,25 @@ private:
             }
             if (!report_.textLines.isEmpty() && (table || !report_.results.empty()))
                 layout.Skip(h * 0.5);
+            const int pageLines = std::max(1, int(std::floor(body_.height() / h + 1e-9)));
             for (qsizetype i = 0; i < report_.textLines.size(); ++i) {
-                const double height = h * WrapCount(int(i));
-                layout.MakeRoom(height);
-                layout.Add(Slice::Text, int(i), height);
+                const int pieces = WrapCount(int(i));
+                if (pieces <= pageLines) {
+                    layout.MakeRoom(h * pieces);
+                    layout.Add(Slice::Text, int(i), h * pieces);
+                    continue;
+                }
+                // Longer than a page: its pieces fill the pages they need.
+                for (int piece = 0; piece < pieces;) {
+                    layout.MakeRoom(h);
+                    const int fit =
+                        std::clamp(int(std::floor((body_.height() - layout.Top()) / h + 1e-9)), 1,
+                                   pieces - piece);
+                    layout.Pages().back().push_back(
+                        {Slice::Text, int(i), 1, layout.Top(), piece, fit});
+                    layout.Skip(h * fit);
+                    piece += fit;
+                }
             }
             layout.Skip(h * 0.5);
         }
@@ -408,13 +434,18 @@ private:
         case Slice::Text:
             painter.setFont(bodyFont_);
             for (int i = slice.first; i < slice.first + slice.count; ++i) {
-                QString rest = report_.textLines[i];
-                do {
-                    auto [part, tail] = SplitAtColumn(rest, wrapColumns_);
-                    painter.drawText(QPointF(body_.left(), y + ascent_), part);
-                    rest = std::move(tail);
+                const QString &line = report_.textLines[i];
+                qsizetype from = 0;
+                for (int piece = 0; piece < slice.firstPiece; ++piece)
+                    from = PieceEnd(line, from, wrapColumns_);
+                for (int piece = 0; slice.pieces < 0 || piece < slice.pieces; ++piece) {
+                    const qsizetype to = PieceEnd(line, from, wrapColumns_);
+                    painter.drawText(QPointF(body_.left(), y + ascent_), line.mid(from, to - from));
                     y += h;
-                } while (!rest.isEmpty());
+                    from = to;
+                    if (from >= line.size())
+                        break;
+                }
             }
             break;
         case Slice::TableRows: {
