@@ -68,18 +68,20 @@ int Columns(QStringView text) {
     return columns;
 }
 
-// Leading `columns` half-width characters of `text` and the rest.
-std::pair<QString, QString> SplitAtColumn(const QString &text, int columns) {
+// Where the piece of `text` that starts at `from` and takes at most `columns` half-width
+// characters ends (at least one character further).
+qsizetype PieceEnd(QStringView text, qsizetype from, int columns) {
     int used = 0;
-    qsizetype i = 0;
+    qsizetype i = from;
     while (i < text.size()) {
-        const int width = Columns(QStringView(text).mid(i, text[i].isHighSurrogate() ? 2 : 1));
-        if (used + width > columns && i > 0)
+        const qsizetype step = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const int width = Columns(text.mid(i, step));
+        if (used + width > columns && i > from)
             break;
         used += width;
-        i += text[i].isHighSurrogate() ? 2 : 1;
+        i += step;
     }
-    return {text.left(i), text.mid(i)};
+    return i;
 }
 
 QFont BodyFont(double points) {
@@ -166,6 +168,9 @@ struct Slice {
     int first = 0; // the heading's text, the first row, or the plot
     int count = 0;
     double top = 0;
+    // Of a line broken over more lines than a page holds: the pieces on this page.
+    int firstPiece = 0;
+    int pieces = -1; // -1: all of them
 };
 using Page = std::vector<Slice>;
 
@@ -191,8 +196,8 @@ public:
     void Add(Slice::Kind kind, int index, double height) {
         Page &page = pages_.back();
         if (page.empty() || page.back().kind != kind ||
-            page.back().first + page.back().count != index || kind == Slice::Heading ||
-            kind == Slice::Plot)
+            page.back().first + page.back().count != index || page.back().pieces >= 0 ||
+            kind == Slice::Heading || kind == Slice::Plot)
             page.push_back({kind, index, 0, y_});
         ++page.back().count;
         y_ += height;
@@ -275,9 +280,15 @@ public:
     }
 
 private:
+    // The lines `line` takes: its pieces of at most wrapColumns_ half-width characters.
     int WrapCount(int line) const {
-        const int columns = Columns(report_.textLines[line]);
-        return std::max(1, (columns + wrapColumns_ - 1) / wrapColumns_);
+        const QString &text = report_.textLines[line];
+        if (Columns(text) <= wrapColumns_)
+            return 1;
+        int pieces = 0;
+        for (qsizetype from = 0; from < text.size(); ++pieces)
+            from = PieceEnd(text, from, wrapColumns_);
+        return pieces;
     }
 
     double PlotHeight() const {
@@ -322,10 +333,25 @@ private:
             }
             if (!report_.textLines.isEmpty() && (table || !report_.results.empty()))
                 layout.Skip(h * 0.5);
+            const int pageLines = std::max(1, int(std::floor(body_.height() / h + 1e-9)));
             for (qsizetype i = 0; i < report_.textLines.size(); ++i) {
-                const double height = h * WrapCount(int(i));
-                layout.MakeRoom(height);
-                layout.Add(Slice::Text, int(i), height);
+                const int pieces = WrapCount(int(i));
+                if (pieces <= pageLines) {
+                    layout.MakeRoom(h * pieces);
+                    layout.Add(Slice::Text, int(i), h * pieces);
+                    continue;
+                }
+                // Longer than a page: its pieces fill the pages they need.
+                for (int piece = 0; piece < pieces;) {
+                    layout.MakeRoom(h);
+                    const int fit =
+                        std::clamp(int(std::floor((body_.height() - layout.Top()) / h + 1e-9)), 1,
+                                   pieces - piece);
+                    layout.Pages().back().push_back(
+                        {Slice::Text, int(i), 1, layout.Top(), piece, fit});
+                    layout.Skip(h * fit);
+                    piece += fit;
+                }
             }
             layout.Skip(h * 0.5);
         }
@@ -408,13 +434,18 @@ private:
         case Slice::Text:
             painter.setFont(bodyFont_);
             for (int i = slice.first; i < slice.first + slice.count; ++i) {
-                QString rest = report_.textLines[i];
-                do {
-                    auto [part, tail] = SplitAtColumn(rest, wrapColumns_);
-                    painter.drawText(QPointF(body_.left(), y + ascent_), part);
-                    rest = std::move(tail);
+                const QString &line = report_.textLines[i];
+                qsizetype from = 0;
+                for (int piece = 0; piece < slice.firstPiece; ++piece)
+                    from = PieceEnd(line, from, wrapColumns_);
+                for (int piece = 0; slice.pieces < 0 || piece < slice.pieces; ++piece) {
+                    const qsizetype to = PieceEnd(line, from, wrapColumns_);
+                    painter.drawText(QPointF(body_.left(), y + ascent_), line.mid(from, to - from));
                     y += h;
-                } while (!rest.isEmpty());
+                    from = to;
+                    if (from >= line.size())
+                        break;
+                }
             }
             break;
         case Slice::TableRows: {
@@ -615,7 +646,7 @@ QLayout *HoldingLayout(const QWidget *widget) {
 
 QString Caption(QString text) {
     text = text.simplified();
-    while (text.endsWith(u'：') || text.endsWith(u':'))
+    while (text.endsWith(u'：') || text.endsWith(u':') || text.endsWith(u'='))
         text.chop(1);
     return text.trimmed();
 }
@@ -673,6 +704,41 @@ QString BoxLabel(const QWidget *box) {
     return label.isEmpty() ? box->objectName() : label;
 }
 
+namespace {
+
+// The unit a form shows right of `box` ("m", "√L mm"): a label there that is not the caption of
+// a further box (which ends with a colon or "=", or has a box right of it).
+QString UnitOf(const QWidget *box) {
+    auto isBox = [](QLayoutItem *item) {
+        return item != nullptr && (qobject_cast<QLineEdit *>(item->widget()) != nullptr ||
+                                   qobject_cast<QComboBox *>(item->widget()) != nullptr);
+    };
+    QLayout *layout = HoldingLayout(box);
+    QLayoutItem *right = nullptr;
+    QLayoutItem *further = nullptr;
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(box), &row, &column, &rowSpan, &columnSpan);
+        right = grid->itemAtPosition(row, column + columnSpan);
+        if (right != nullptr) {
+            int r = 0, c = 0, rs = 0, cs = 0;
+            grid->getItemPosition(grid->indexOf(right), &r, &c, &rs, &cs);
+            further = grid->itemAtPosition(row, c + cs);
+        }
+    } else if (layout != nullptr && !qobject_cast<QFormLayout *>(layout)) {
+        const int index = layout->indexOf(box);
+        right = layout->itemAt(index + 1);
+        further = layout->itemAt(index + 2);
+    }
+    const auto *label = right ? qobject_cast<QLabel *>(right->widget()) : nullptr;
+    if (label == nullptr || isBox(further))
+        return QString();
+    const QString text = label->text().simplified();
+    return Caption(text) == text ? text : QString();
+}
+
+} // namespace
+
 std::vector<std::pair<QString, QString>>
 LabelledBoxes(std::initializer_list<const QWidget *> boxes) {
     std::vector<std::pair<QString, QString>> pairs;
@@ -682,7 +748,23 @@ LabelledBoxes(std::initializer_list<const QWidget *> boxes) {
             text = line->text();
         else if (const auto *combo = qobject_cast<const QComboBox *>(box))
             text = combo->currentText();
+        if (const QString unit = UnitOf(box); !unit.isEmpty() && !text.isEmpty())
+            text += u' ' + unit;
         pairs.emplace_back(BoxLabel(box), text);
+    }
+    return pairs;
+}
+
+std::vector<std::pair<QString, QString>> LabelledBoxesIn(const QWidget *container) {
+    std::vector<std::pair<QString, QString>> pairs;
+    for (const QWidget *child : container->findChildren<QWidget *>()) {
+        if (qobject_cast<const QLineEdit *>(child) == nullptr &&
+            qobject_cast<const QComboBox *>(child) == nullptr)
+            continue;
+        // A combo box's own line edit is the combo box.
+        if (qobject_cast<const QComboBox *>(child->parentWidget()) != nullptr)
+            continue;
+        pairs.push_back(LabelledBoxes({child}).front());
     }
     return pairs;
 }
@@ -699,8 +781,8 @@ namespace {
 
 // A table's row as printed; nothing when it holds no text (a spacer or the empty row of an
 // editable table), which a printed table leaves out.
-void AddRow(PrintableReport &report, QStringList row) {
-    if (std::any_of(row.begin(), row.end(),
+void AddRow(PrintableReport &report, QStringList row, int headingColumns = 0) {
+    if (std::any_of(row.begin() + std::min<qsizetype>(headingColumns, row.size()), row.end(),
                     [](const QString &cell) { return !cell.trimmed().isEmpty(); }))
         report.tableRows.push_back(std::move(row));
 }
@@ -731,17 +813,21 @@ void SetTable(PrintableReport &report, const Grid &grid) {
         QStringList row;
         for (int c = 0; c < grid.Cols(); ++c)
             row << grid.TextMatrix(r, c);
-        AddRow(report, std::move(row));
+        AddRow(report, std::move(row), grid.FixedCols()); // a row number alone is no row
     }
 }
 
-QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> report) {
+QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> report, bool after) {
     QWidget *window = beside->window();
     auto *button = new QPushButton(QStringLiteral("打印/PDF"), beside->parentWidget());
     button->setObjectName(QStringLiteral("printReport"));
+    // Sized like its neighbours.
+    button->setMinimumSize(beside->minimumSize());
+    button->setMaximumSize(beside->maximumSize());
+    button->setSizePolicy(beside->sizePolicy());
     QLayout *layout = HoldingLayout(beside);
     if (auto *row = qobject_cast<QBoxLayout *>(layout)) {
-        row->insertWidget(row->indexOf(beside), button);
+        row->insertWidget(row->indexOf(beside) + (after ? 1 : 0), button);
     } else if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
         // A grid of buttons: the new one in the first free cell of the column of `beside`.
         int r = 0, c = 0, rowSpan = 0, columnSpan = 0;
@@ -754,7 +840,10 @@ QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> re
         // Placed by coordinates: just above `beside`.
         button->setGeometry(beside->geometry().translated(0, -beside->height() - 6));
     }
-    if (QWidget *before = beside->previousInFocusChain(); before != nullptr && before != button)
+    if (after)
+        QWidget::setTabOrder(beside, button);
+    else if (QWidget *before = beside->previousInFocusChain();
+             before != nullptr && before != button)
         QWidget::setTabOrder(before, button);
     QObject::connect(button, &QPushButton::clicked, window,
                      [window, report = std::move(report)] { PrintOrSaveReport(window, report()); });

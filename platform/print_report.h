@@ -84,9 +84,14 @@ void PreviewReport(QWidget *parent, const PrintableReport &report, const ReportH
 // are left out. The box's objectName when the form shows no caption.
 QString BoxLabel(const QWidget *box);
 
-// (BoxLabel, text) of each box: a QLineEdit's text, a QComboBox's current text.
+// (BoxLabel, text) of each box: a QLineEdit's text, a QComboBox's current text; followed by
+// the unit the form shows right of the box, if any ("m").
 std::vector<std::pair<QString, QString>>
 LabelledBoxes(std::initializer_list<const QWidget *> boxes);
+
+// The same for every QLineEdit and QComboBox inside `container` (a group of settings), in the
+// order the form lists them.
+std::vector<std::pair<QString, QString>> LabelledBoxesIn(const QWidget *container);
 
 // The lines of a report box (ended by LF or CR LF); a last line end adds no empty line.
 QStringList ReportLines(const QString &text);
@@ -98,8 +103,10 @@ void SetTable(PrintableReport &report, const QAbstractItemModel &model);
 // The same from a grid: its fixed row as the headings, its other rows as the rows.
 void SetTable(PrintableReport &report, const Grid &grid);
 
-// A "打印/PDF" button (objectName printReport) placed just before `beside` among the window's
-// command buttons; a click runs PrintOrSaveReport on what `report` builds at that moment.
-QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> report);
+// A "打印/PDF" button (objectName printReport) placed just before `beside` (or after it) among
+// the window's command buttons, or below it in a grid; a click runs PrintOrSaveReport on what
+// `report` builds at that moment.
+QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> report,
+                            bool after = false);
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/number_boxes.h"
 #include "platform/plot_view.h"
+#include "platform/print_report.h"
 #include "platform/progress.h"
 #include "platform/route_plots.h"
 #include "route/yqx_calc.h"
@@ -21,6 +22,7 @@ yqx::yqx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::yqx>()) {
     connect(ui->Command2, &QPushButton::clicked, this, &yqx::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &QWidget::close);
     platform::RunOnEnter(this, ui->Command1);
+    platform::AddPrintButton(ui->Command3, [this] { return Report(); });
 }
 
 yqx::~yqx() = default;
@@ -59,3 +61,13 @@ void yqx::Command1_Click() {
 }
 
 void yqx::Command2_Click() { platform::SaveReportAs(this, ui->txtshow->toPlainText()); }
+
+platform::PrintableReport yqx::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs =
+        platform::LabelledBoxes({ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5, ui->Text6,
+                                 ui->Text7, ui->Text8, ui->Text9, ui->Text10});
+    report.textLines = platform::ReportLines(ui->txtshow->toPlainText());
+    return report;
+}

@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "platform/bridge.h"
 #include "platform/number_boxes.h"
+#include "platform/print_report.h"
 #include "ui_frmProjection.h"
 
 using namespace frmProjection_calc;
@@ -29,6 +30,8 @@ frmProjection::frmProjection(QWidget *parent)
     // addItem already selected the first item, before the handler was connected.
     Combo1_Click(0);
     w = 6;
+    platform::AddPrintButton(
+        ui->cmdNear, [this] { return Report(); }, true);
 }
 
 frmProjection::~frmProjection() = default;
@@ -147,4 +150,16 @@ void frmProjection::cmdNear_Click() {
         return;
     if (const auto xy = ReadXY())
         ShowPlane(NeighbourZone(*e, w, (*xy)[0], (*xy)[1]));
+}
+
+platform::PrintableReport frmProjection::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs = platform::LabelledBoxes({ui->Combo1, ui->txta, ui->txtalfa});
+    report.inputs.emplace_back(QStringLiteral("分带"),
+                               ui->opt6du->isChecked() ? ui->opt6du->text() : ui->opt3du->text());
+    report.inputs.emplace_back(QStringLiteral("计算方式"),
+                               ui->optTran->isChecked() ? ui->optTran->text() : ui->optCon->text());
+    report.results = platform::LabelledBoxes({ui->txtB, ui->txtL, ui->txtX, ui->txtY});
+    return report;
 }

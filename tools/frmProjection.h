@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class frmProjection;
 }
@@ -22,6 +26,9 @@ public:
     ~frmProjection() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Combo1_Click(int index);
     void opt6du_Click(bool checked);
     void opt3du_Click(bool checked);

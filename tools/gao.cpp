@@ -4,6 +4,7 @@
 #include "platform/bridge.h"
 #include "platform/enter_runs.h"
 #include "platform/number_boxes.h"
+#include "platform/print_report.h"
 #include "tools/gao_calc.h"
 #include "ui_gao.h"
 
@@ -14,6 +15,7 @@ gao::gao(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::gao>()) {
     connect(ui->Command1, &QPushButton::clicked, this, &gao::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &gao::Command2_Click);
     platform::RunOnEnter(this, ui->Command1);
+    platform::AddPrintButton(ui->Command2, [this] { return Report(); });
 }
 
 gao::~gao() = default;
@@ -28,3 +30,11 @@ void gao::Command1_Click() {
 }
 
 void gao::Command2_Click() { close(); }
+
+platform::PrintableReport gao::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs = platform::LabelledBoxes({ui->Text1});
+    report.results = platform::LabelledBoxes({ui->Text2, ui->Text3});
+    return report;
+}

@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class gao;
 }
@@ -17,6 +21,9 @@ public:
     ~gao() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Command1_Click(); // Text1 → Text2, Text3
     void Command2_Click(); // close
 

@@ -3,6 +3,7 @@
 
 #include "platform/bridge.h"
 #include "platform/number_boxes.h"
+#include "platform/print_report.h"
 #include "tools/jhf_calc.h"
 #include "ui_jhf.h"
 
@@ -211,6 +212,12 @@ jhf::jhf(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::jhf>()) {
     connect(ui->Command3, &QPushButton::clicked, this, &jhf::Command3_Click);
     connect(ui->Command6, &QPushButton::clicked, this, &jhf::Command6_Click);
     connect(ui->Command5, &QPushButton::clicked, this, &jhf::Command5_Click);
+    platform::AddPrintButton(
+        ui->Command2, [this] { return Report(0); }, true);
+    platform::AddPrintButton(
+        ui->Command3, [this] { return Report(1); }, true);
+    platform::AddPrintButton(
+        ui->Command5, [this] { return Report(2); }, true);
 }
 
 jhf::~jhf() = default;
@@ -294,4 +301,43 @@ void jhf::Command5_Click() {
            ui->txthoumiaob, ui->txthouduc, ui->txthoufenc, ui->txthoumiaoc, ui->txthouXp,
            ui->txthouYp},
           ui->txthouXa);
+}
+
+namespace {
+
+// An angle typed as degrees, minutes and seconds in three boxes, as one value.
+QString Dms(const QLineEdit *d, const QLineEdit *m, const QLineEdit *s) {
+    return d->text() + QStringLiteral("°") + m->text() + QStringLiteral("′") + s->text() +
+           QStringLiteral("″");
+}
+
+} // namespace
+
+platform::PrintableReport jhf::Report(int frame) const {
+    platform::PrintableReport report;
+    const QGroupBox *frames[] = {ui->Frame1, ui->Frame2, ui->Frame3};
+    report.title = windowTitle() + QStringLiteral("：") + frames[frame]->title();
+    if (frame == 0) {
+        report.inputs = platform::LabelledBoxes({ui->txtXa, ui->txtYa, ui->txtXb, ui->txtYb});
+        report.inputs.emplace_back(ui->lblAnglea->text().remove(QStringLiteral("：")),
+                                   Dms(ui->txtDua, ui->txtFena, ui->txtMiaoa));
+        report.inputs.emplace_back(ui->lblAngleb->text().remove(QStringLiteral("：")),
+                                   Dms(ui->txtDub, ui->txtFenb, ui->txtMiaob));
+        report.results = platform::LabelledBoxes({ui->txtXp, ui->txtYp});
+    } else if (frame == 1) {
+        report.inputs = platform::LabelledBoxes(
+            {ui->txtceXa, ui->txtceYa, ui->txtceXb, ui->txtceYb, ui->txta, ui->txtB});
+        report.results = platform::LabelledBoxes({ui->txtceXp, ui->txtceYp});
+    } else {
+        report.inputs = platform::LabelledBoxes(
+            {ui->txthouXa, ui->txthouYa, ui->txthouXb, ui->txthouYb, ui->txthouXc, ui->txthouYc});
+        report.inputs.emplace_back(ui->lblhouAnglea->text().remove(QStringLiteral("：")),
+                                   Dms(ui->txthoudua, ui->txthoufena, ui->txthoumiaoa));
+        report.inputs.emplace_back(ui->lblhouAngleb->text().remove(QStringLiteral("：")),
+                                   Dms(ui->txthoudub, ui->txthoufenb, ui->txthoumiaob));
+        report.inputs.emplace_back(ui->lblhouAnglec->text().remove(QStringLiteral("：")),
+                                   Dms(ui->txthouduc, ui->txthoufenc, ui->txthoumiaoc));
+        report.results = platform::LabelledBoxes({ui->txthouXp, ui->txthouYp});
+    }
+    return report;
 }

@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class jhf;
 }
@@ -17,6 +21,10 @@ public:
     ~jhf() override;
 
 private:
+    // The report a frame's "打印/PDF" button prints: that frame's inputs and point P
+    // (0 forward intersection, 1 distance intersection, 2 resection).
+    platform::PrintableReport Report(int frame) const;
+
     void Command1_Click(); // forward intersection
     void Command2_Click(); // clear the forward intersection
     void Command4_Click(); // distance intersection

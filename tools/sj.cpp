@@ -5,6 +5,7 @@
 #include "platform/enter_runs.h"
 #include "platform/fonts.h"
 #include "platform/number_boxes.h"
+#include "platform/print_report.h"
 #include "tools/sj_calc.h"
 #include "ui_sj.h"
 
@@ -40,6 +41,7 @@ sj::sj(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::sj>()) {
     ui->Picture1->setPixmap(Sketch(font()));
     connect(ui->Command1, &QPushButton::clicked, this, &sj::Command1_Click);
     platform::RunOnEnter(this, ui->Command1);
+    platform::AddPrintButton(ui->Text8, [this] { return Report(); });
 }
 
 sj::~sj() = default;
@@ -63,4 +65,13 @@ void sj::Command1_Click() {
         return;
     ui->Text7->setText(ToBox(result->D));
     ui->Text8->setText(ToBox(result->Hb));
+}
+
+platform::PrintableReport sj::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs =
+        platform::LabelledBoxes({ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5, ui->Text6});
+    report.results = platform::LabelledBoxes({ui->Text7, ui->Text8});
+    return report;
 }

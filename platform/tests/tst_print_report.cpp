@@ -71,6 +71,7 @@ private slots:
     void orientation_data();
     void orientation();
     void longLineBroken();
+    void lineLongerThanAPage();
     void commandSavesPdf();
     void commandPrints();
     void commandCancelled();
@@ -242,6 +243,30 @@ void PrintReportTest::longLineBroken() {
     for (qsizetype i = before + 1; i < after; ++i)
         joined += lines[i].trimmed();
     QCOMPARE(joined, longLine);
+}
+
+// A line that would not fit on one page even broken goes on over the next pages, every piece
+// once, and nothing is set below a page's last line.
+void PrintReportTest::lineLongerThanAPage() {
+    platform::PrintableReport report;
+    report.title = QStringLiteral("超长行");
+    QString giant;
+    for (int i = 0; i < 3000; ++i)
+        giant += QStringLiteral("点%1;").arg(100000 + i);
+    report.textLines = {QStringLiteral("前"), giant, QStringLiteral("后")};
+    const QString path = Path(QStringLiteral("giant.pdf"));
+    QVERIFY(platform::WritePdf(report, kHeading, path));
+    const int pages = pdf::PageCount(path);
+    QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+    QString joined;
+    for (int page = 1; page <= pages; ++page) {
+        const QStringList lines = Lines(pdf::Text(path, page));
+        // Title, project and date above, the page number below: the text between them.
+        QVERIFY2(lines.size() >= 4 && lines.last().contains(u'页'), qPrintable(lines.join(u'\n')));
+        for (qsizetype i = 2; i + 1 < lines.size(); ++i)
+            joined += lines[i].trimmed();
+    }
+    QCOMPARE(joined, QStringLiteral("计算成果前") + giant + QStringLiteral("后"));
 }
 
 // The dialog's answer: the PDF is saved where the save dialog says, with the typed heading,
