@@ -7,11 +7,18 @@
 //
 // CPU time is the process's, every thread of it: CHOLMOD may hand work to OpenMP threads, in
 // the job and in the yardstick alike.
+#include "bench/bench_support.h"
 #include "core/field_source.h"
 #include "core/numbers.h"
 #include "levelling/level_io.h"
 #include "levelling/level_precision.h"
 #include "levelling/shui_calc.h"
+#include "platform/bridge.h"
+#include "platform/line_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
 
 #include <cholmod.h>
 
@@ -104,18 +111,22 @@ private:
 // with `text` Written.
 shui_calc::LevellingNetwork
 ReadAndNumber(const NetworkText &text,
-              shui_calc::ReportText report = shui_calc::ReportText::Skipped) {
+              shui_calc::ReportText report = shui_calc::ReportText::Skipped,
+              std::string *summary = nullptr) {
     TextSource knownSource(text.known), obsSource(text.observations);
     auto known = level_io::ReadNetworkText(knownSource);
     auto obs = level_io::ReadNetworkText(obsSource);
     if (core::FaultOf(known) || core::FaultOf(obs))
         std::abort();
     shui_calc::LevellingNetwork net;
-    if (core::FaultOf(shui_calc::ReadNetwork(
-            std::get<level_io::NetworkFile>(known).known,
-            level_io::AdjustmentRows(std::move(std::get<level_io::NetworkFile>(obs).observations)),
-            net, report)))
+    const auto read = shui_calc::ReadNetwork(
+        std::get<level_io::NetworkFile>(known).known,
+        level_io::AdjustmentRows(std::move(std::get<level_io::NetworkFile>(obs).observations)), net,
+        report);
+    if (core::FaultOf(read))
         std::abort();
+    if (summary != nullptr)
+        *summary = *core::ResultOf(read);
     return net;
 }
 
@@ -233,6 +244,43 @@ void BM_CholmodHeightsOnly(benchmark::State &state, Shape shape) {
     state.counters["factor_nnz"] = static_cast<double>(factorNonZeros);
 }
 
+// The whole report of the 200,000-point lattice (every block: the data read, approximate
+// heights, the adjustment, the precision block; about 1,900,000 lines) put into the report box
+// the window switches to for long reports, drawn, and scrolled to its end and back.
+void BM_ReportBox(benchmark::State &state) {
+    const NetworkText &text = Cached(Shape::Lattice, static_cast<int>(state.range(0)));
+    const level_class::ClassLimits limits = *level_class::Preset("国家二等");
+    constexpr auto kWritten = shui_calc::ReportText::Written;
+    std::string report;
+    shui_calc::LevellingNetwork net = ReadAndNumber(text, kWritten, &report);
+    report += *core::ResultOf(shui_calc::ApproximateHeights(net, kWritten));
+    shui_calc::AdjustmentDetail detail;
+    report += *core::ResultOf(shui_calc::Adjust(net, shui_calc::Route::Sparse, &detail, kWritten));
+    report += level_precision::Report(
+        net, level_precision::Evaluate(net, detail, level_precision::DistanceUnit::Metres, limits));
+    platform::LineView box;
+    bench::ShowSettled(box, 900, 600);
+    int lines = 0;
+    // Where the time goes: the text set and drawn at its end (as the window leaves it), then
+    // the first page drawn, which holds the line of every point name.
+    double setMs = 0, topMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        box.SetText(platform::ToBox(report));
+        QApplication::processEvents();
+        setMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        box.verticalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        topMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        lines = box.LineCount();
+    }
+    state.counters["lines"] = lines;
+    state.counters["set_and_show_end_ms"] = setMs;
+    state.counters["show_top_ms"] = topMs;
+}
+
 void BM_WholeJobLattice(benchmark::State &state) { BM_WholeJob(state, Shape::Lattice); }
 void BM_WholeJobCorridor(benchmark::State &state) { BM_WholeJob(state, Shape::Corridor); }
 void BM_WholeJobWithReportText(benchmark::State &state) {
@@ -273,4 +321,6 @@ BENCHMARK(BM_WholeJobWithReportText)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_ReportBox)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) { return bench::RunInOffscreenApp(argc, argv); }
