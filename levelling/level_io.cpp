@@ -72,7 +72,8 @@ struct NumberField {
 };
 
 // A number field: full-width forms read as ASCII; the normalized text for the grid, or nothing.
-std::optional<NumberField> ReadNumber(const std::string &field) {
+// With `take`, a plain field's text is moved out of it rather than copied.
+std::optional<NumberField> ReadNumber(const std::string &field, std::string *take = nullptr) {
     // Plain ASCII with no blank at either end, as nearly every field of a file is: nothing to
     // normalize or trim, and a whole number is what the strict reading takes.
     const bool plain =
@@ -84,7 +85,7 @@ std::optional<NumberField> ReadNumber(const std::string &field) {
         const auto value = core::ParseNumberStrict(field);
         if (!value)
             return std::nullopt;
-        return NumberField{field, *value};
+        return NumberField{take != nullptr ? std::move(*take) : field, *value};
     }
     std::string normalized = core::NormalizeNumberText(field);
     const std::size_t first = normalized.find_first_not_of(' ');
@@ -117,7 +118,7 @@ bool IsHeaderField(const std::string &field) {
 std::optional<Fault::Kind> ReadObservation(std::vector<std::string> &f, ObservationLine &row) {
     if (f[0].empty() || f[1].empty())
         return Fault::Kind::EmptyName;
-    auto dh = ReadNumber(f[2]);
+    auto dh = ReadNumber(f[2], &f[2]);
     if (!dh)
         return Fault::Kind::BadHeightDifference;
     row.from = std::move(f[0]);
@@ -125,7 +126,7 @@ std::optional<Fault::Kind> ReadObservation(std::vector<std::string> &f, Observat
     row.dh = std::move(dh->text);
     row.dist = "1";
     if (f.size() >= 4) {
-        auto dist = ReadNumber(f[3]);
+        auto dist = ReadNumber(f[3], &f[3]);
         if (!dist)
             return Fault::Kind::BadDistance;
         if (!(dist->value > 0))
@@ -133,7 +134,7 @@ std::optional<Fault::Kind> ReadObservation(std::vector<std::string> &f, Observat
         row.dist = std::move(dist->text);
     }
     if (f.size() >= 5) {
-        auto stations = ReadNumber(f[4]);
+        auto stations = ReadNumber(f[4], &f[4]);
         const double count = stations ? stations->value : 0;
         if (!stations || !(count >= 1) || count != std::floor(count) || count > 1e9)
             return Fault::Kind::BadStations;
@@ -260,10 +261,9 @@ Outcome<NetworkFile> ReadNetworkText(core::FieldSource &source) {
                 headerAllowed = false;
                 continue;
             }
-            ObservationLine row;
-            if (const auto kind = ReadObservation(f, row))
+            // Read in place: a faulty row refuses the whole file anyway.
+            if (const auto kind = ReadObservation(f, file.observations.emplace_back()))
                 return Fault{*kind, lineNumber};
-            file.observations.push_back(std::move(row));
             anyData = true;
             headerAllowed = false;
             continue;
