@@ -1,23 +1,28 @@
 // bench_level_job: the whole levelling job as the window and the command line run it (the
 // observation text read, the points numbered, approximate heights, the adjustment, σ of every
-// point, the misclosures of routes and loops), on lattice and corridor networks of 2,000 to
-// 200,000 unknown points with 2.5 observations per unknown; beside it CHOLMOD (AMD ordering)
-// computing the heights alone from the same normal equations, the yardstick of a standard
-// sparse solver.
+// point, the misclosures of routes and loops; not the report text, measured on its own), on
+// lattice and corridor networks of 2,000 to 200,000 unknown points with 2.5 observations per
+// unknown; beside it CHOLMOD (AMD ordering) computing the heights alone from the same normal
+// equations, the yardstick of a standard sparse solver.
 //
-// CHOLMOD is reached through dlopen so that only this program needs it: the program and the
-// command line use Eigen's factor and link nothing of SuiteSparse.
+// CPU time is the process's, every thread of it: CHOLMOD may hand work to OpenMP threads, in
+// the job and in the yardstick alike.
+#include "bench/bench_support.h"
 #include "core/field_source.h"
 #include "core/numbers.h"
 #include "levelling/level_io.h"
 #include "levelling/level_precision.h"
 #include "levelling/shui_calc.h"
+#include "platform/bridge.h"
+#include "platform/line_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
 
 #include <cholmod.h>
 
 #include <benchmark/benchmark.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -102,18 +107,26 @@ private:
     std::size_t next_ = 0;
 };
 
-// Read and numbered, as both benchmarks start from.
-shui_calc::LevellingNetwork ReadAndNumber(const NetworkText &text) {
+// The text read and the points numbered, as the job starts; the report blocks are written only
+// with `text` Written.
+shui_calc::LevellingNetwork
+ReadAndNumber(const NetworkText &text,
+              shui_calc::ReportText report = shui_calc::ReportText::Skipped,
+              std::string *summary = nullptr) {
     TextSource knownSource(text.known), obsSource(text.observations);
-    const auto known = level_io::ReadNetworkText(knownSource);
-    const auto obs = level_io::ReadNetworkText(obsSource);
+    auto known = level_io::ReadNetworkText(knownSource);
+    auto obs = level_io::ReadNetworkText(obsSource);
     if (core::FaultOf(known) || core::FaultOf(obs))
         std::abort();
     shui_calc::LevellingNetwork net;
-    if (core::FaultOf(shui_calc::ReadNetwork(
-            core::ResultOf(known)->known,
-            level_io::AdjustmentRows(core::ResultOf(obs)->observations), net)))
+    const auto read = shui_calc::ReadNetwork(
+        std::get<level_io::NetworkFile>(known).known,
+        level_io::AdjustmentRows(std::move(std::get<level_io::NetworkFile>(obs).observations)), net,
+        report);
+    if (core::FaultOf(read))
         std::abort();
+    if (summary != nullptr)
+        *summary = *core::ResultOf(read);
     return net;
 }
 
@@ -126,23 +139,33 @@ const NetworkText &Cached(Shape shape, int unknowns) {
     return cache.back().second;
 }
 
-void BM_WholeJob(benchmark::State &state, Shape shape) {
+// The job; with `report` Written also every block of the report the window shows, as text
+// (not shown: the box is the window's).
+void BM_WholeJob(benchmark::State &state, Shape shape,
+                 shui_calc::ReportText report = shui_calc::ReportText::Skipped) {
     const NetworkText &text = Cached(shape, static_cast<int>(state.range(0)));
     const level_class::ClassLimits limits = *level_class::Preset("国家二等");
-    std::size_t closures = 0;
+    std::size_t closures = 0, reportBytes = 0;
     for (auto _ : state) {
-        shui_calc::LevellingNetwork net = ReadAndNumber(text);
-        if (core::FaultOf(shui_calc::ApproximateHeights(net)))
+        shui_calc::LevellingNetwork net = ReadAndNumber(text, report);
+        const auto approximate = shui_calc::ApproximateHeights(net, report);
+        if (core::FaultOf(approximate))
             std::abort();
         shui_calc::AdjustmentDetail detail;
-        if (core::FaultOf(shui_calc::Adjust(net, shui_calc::Route::Sparse, &detail)))
+        const auto adjusted = shui_calc::Adjust(net, shui_calc::Route::Sparse, &detail, report);
+        if (core::FaultOf(adjusted))
             std::abort();
         const auto precision =
             level_precision::Evaluate(net, detail, level_precision::DistanceUnit::Metres, limits);
         closures = precision.closures.size();
         benchmark::DoNotOptimize(precision.sigma.data());
+        if (report == shui_calc::ReportText::Written)
+            reportBytes = core::ResultOf(approximate)->size() + core::ResultOf(adjusted)->size() +
+                          level_precision::Report(net, precision).size();
     }
     state.counters["closures"] = static_cast<double>(closures);
+    if (report == shui_calc::ReportText::Written)
+        state.counters["report_bytes"] = static_cast<double>(reportBytes);
 }
 
 // Approximate heights alone: each point looks only at its own observations, so the time grows
@@ -160,76 +183,26 @@ void BM_ApproximateHeights(benchmark::State &state) {
     }
 }
 
-// --- CHOLMOD through dlopen --------------------------------------------------------------------
-
-struct Cholmod {
-    decltype(&cholmod_start) start;
-    decltype(&cholmod_finish) finish;
-    decltype(&cholmod_allocate_triplet) allocateTriplet;
-    decltype(&cholmod_triplet_to_sparse) tripletToSparse;
-    decltype(&cholmod_free_triplet) freeTriplet;
-    decltype(&cholmod_free_sparse) freeSparse;
-    decltype(&cholmod_analyze) analyze;
-    decltype(&cholmod_factorize) factorize;
-    decltype(&cholmod_free_factor) freeFactor;
-    decltype(&cholmod_zeros) zeros;
-    decltype(&cholmod_solve) solve;
-    decltype(&cholmod_free_dense) freeDense;
-};
-
-const Cholmod *LoadCholmod() {
-    static const Cholmod *loaded = []() -> const Cholmod * {
-        void *lib = dlopen("libcholmod.so.3", RTLD_NOW);
-        if (lib == nullptr)
-            return nullptr;
-        static Cholmod c;
-        bool ok = true;
-        const auto get = [&](auto &fn, const char *symbol) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
-            ok = ok && fn != nullptr;
-        };
-        get(c.start, "cholmod_start");
-        get(c.finish, "cholmod_finish");
-        get(c.allocateTriplet, "cholmod_allocate_triplet");
-        get(c.tripletToSparse, "cholmod_triplet_to_sparse");
-        get(c.freeTriplet, "cholmod_free_triplet");
-        get(c.freeSparse, "cholmod_free_sparse");
-        get(c.analyze, "cholmod_analyze");
-        get(c.factorize, "cholmod_factorize");
-        get(c.freeFactor, "cholmod_free_factor");
-        get(c.zeros, "cholmod_zeros");
-        get(c.solve, "cholmod_solve");
-        get(c.freeDense, "cholmod_free_dense");
-        return ok ? &c : nullptr;
-    }();
-    return loaded;
-}
-
 // Heights only: the normal equations of the numbered network with its approximate heights
 // assembled (lower triangle), ordered by AMD, factored, solved.
 void BM_CholmodHeightsOnly(benchmark::State &state, Shape shape) {
-    const Cholmod *c = LoadCholmod();
-    if (c == nullptr) {
-        state.SkipWithError("libcholmod.so.3 not found");
-        return;
-    }
     const NetworkText &text = Cached(shape, static_cast<int>(state.range(0)));
     shui_calc::LevellingNetwork net = ReadAndNumber(text);
     shui_calc::ApproximateHeights(net);
     cholmod_common common;
-    c->start(&common);
+    cholmod_start(&common);
     common.nmethods = 1;
     common.method[0].ordering = CHOLMOD_AMD;
     common.postorder = 1;
     const int t = net.UnknownCount;
     long long factorNonZeros = 0;
     for (auto _ : state) {
-        cholmod_triplet *T = c->allocateTriplet(t, t, static_cast<size_t>(net.ObsCount) * 3, -1,
-                                                CHOLMOD_REAL, &common);
+        cholmod_triplet *T = cholmod_allocate_triplet(t, t, static_cast<size_t>(net.ObsCount) * 3,
+                                                      -1, CHOLMOD_REAL, &common);
         auto *Ti = static_cast<int *>(T->i);
         auto *Tj = static_cast<int *>(T->j);
         auto *Tx = static_cast<double *>(T->x);
-        cholmod_dense *U = c->zeros(t, 1, CHOLMOD_REAL, &common);
+        cholmod_dense *U = cholmod_zeros(t, 1, CHOLMOD_REAL, &common);
         auto *u = static_cast<double *>(U->x);
         std::size_t k = 0;
         const auto add = [&](int i, int j, double v) {
@@ -255,33 +228,99 @@ void BM_CholmodHeightsOnly(benchmark::State &state, Shape shape) {
                 add(to, from, -w);
         }
         T->nnz = k;
-        cholmod_sparse *N = c->tripletToSparse(T, 0, &common);
-        cholmod_factor *L = c->analyze(N, &common);
-        c->factorize(N, L, &common);
-        cholmod_dense *x = c->solve(CHOLMOD_A, L, U, &common);
+        cholmod_sparse *N = cholmod_triplet_to_sparse(T, 0, &common);
+        cholmod_factor *L = cholmod_analyze(N, &common);
+        cholmod_factorize(N, L, &common);
+        cholmod_dense *x = cholmod_solve(CHOLMOD_A, L, U, &common);
         benchmark::DoNotOptimize(x->x);
         factorNonZeros = static_cast<long long>(common.lnz);
-        c->freeDense(&x, &common);
-        c->freeFactor(&L, &common);
-        c->freeSparse(&N, &common);
-        c->freeDense(&U, &common);
-        c->freeTriplet(&T, &common);
+        cholmod_free_dense(&x, &common);
+        cholmod_free_factor(&L, &common);
+        cholmod_free_sparse(&N, &common);
+        cholmod_free_dense(&U, &common);
+        cholmod_free_triplet(&T, &common);
     }
-    c->finish(&common);
+    cholmod_finish(&common);
     state.counters["factor_nnz"] = static_cast<double>(factorNonZeros);
+}
+
+// The whole report of the 200,000-point lattice (every block: the data read, approximate
+// heights, the adjustment, the precision block; about 1,900,000 lines) put into the report box
+// the window switches to for long reports, drawn, and scrolled to its end and back.
+void BM_ReportBox(benchmark::State &state) {
+    const NetworkText &text = Cached(Shape::Lattice, static_cast<int>(state.range(0)));
+    const level_class::ClassLimits limits = *level_class::Preset("国家二等");
+    constexpr auto kWritten = shui_calc::ReportText::Written;
+    std::string report;
+    shui_calc::LevellingNetwork net = ReadAndNumber(text, kWritten, &report);
+    report += *core::ResultOf(shui_calc::ApproximateHeights(net, kWritten));
+    shui_calc::AdjustmentDetail detail;
+    report += *core::ResultOf(shui_calc::Adjust(net, shui_calc::Route::Sparse, &detail, kWritten));
+    report += level_precision::Report(
+        net, level_precision::Evaluate(net, detail, level_precision::DistanceUnit::Metres, limits));
+    platform::LineView box;
+    bench::ShowSettled(box, 900, 600);
+    int lines = 0;
+    // Where the time goes: the text set and drawn at its end (as the window leaves it), then
+    // the first page drawn, which holds the line of every point name.
+    double setMs = 0, topMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        box.SetText(platform::ToBox(report));
+        QApplication::processEvents();
+        setMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        box.verticalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        topMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        lines = box.LineCount();
+    }
+    state.counters["lines"] = lines;
+    state.counters["set_and_show_end_ms"] = setMs;
+    state.counters["show_top_ms"] = topMs;
 }
 
 void BM_WholeJobLattice(benchmark::State &state) { BM_WholeJob(state, Shape::Lattice); }
 void BM_WholeJobCorridor(benchmark::State &state) { BM_WholeJob(state, Shape::Corridor); }
+void BM_WholeJobWithReportText(benchmark::State &state) {
+    BM_WholeJob(state, Shape::Lattice, shui_calc::ReportText::Written);
+}
 void BM_CholmodLattice(benchmark::State &state) { BM_CholmodHeightsOnly(state, Shape::Lattice); }
 void BM_CholmodCorridor(benchmark::State &state) { BM_CholmodHeightsOnly(state, Shape::Corridor); }
 
 } // namespace
 
 BENCHMARK(BM_ApproximateHeights)->Arg(2000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeJobLattice)->Arg(2000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CholmodLattice)->Arg(2000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeJobCorridor)->Arg(2000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CholmodCorridor)->Arg(2000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeJobLattice)
+    ->Arg(2000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CholmodLattice)
+    ->Arg(2000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeJobCorridor)
+    ->Arg(2000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CholmodCorridor)
+    ->Arg(2000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeJobWithReportText)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_ReportBox)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) { return bench::RunInOffscreenApp(argc, argv); }

@@ -191,15 +191,19 @@ int RunLevel(const std::vector<std::string> &args, Context &ctx) {
     if (bad)
         return kFault;
 
+    // The report's blocks are written only for a report.
+    const std::string *reportPath = options->Value("--report");
+    const auto text =
+        reportPath != nullptr ? shui_calc::ReportText::Written : shui_calc::ReportText::Skipped;
     shui_calc::LevellingNetwork net;
-    const auto summary = shui_calc::ReadNetwork(known, observations, net);
+    const auto summary = shui_calc::ReadNetwork(known, observations, net, text);
     if (ResultOrTell(summary, ctx) == nullptr)
         return kFault;
-    const auto approximate = shui_calc::ApproximateHeights(net);
+    const auto approximate = shui_calc::ApproximateHeights(net, text);
     if (ResultOrTell(approximate, ctx) == nullptr)
         return kFault;
     shui_calc::AdjustmentDetail detail;
-    const auto adjusted = shui_calc::Adjust(net, shui_calc::Route::Sparse, &detail);
+    const auto adjusted = shui_calc::Adjust(net, shui_calc::Route::Sparse, &detail, text);
     if (ResultOrTell(adjusted, ctx) == nullptr)
         return kFault;
     const level_precision::Precision precision =
@@ -223,7 +227,7 @@ int RunLevel(const std::vector<std::string> &args, Context &ctx) {
                                      : std::string()});
         }
 
-    if (const std::string *reportPath = options->Value("--report")) {
+    if (reportPath != nullptr) {
         const std::string report = *core::ResultOf(summary) + *core::ResultOf(approximate) +
                                    *core::ResultOf(adjusted) +
                                    level_precision::Report(net, precision);

@@ -5,6 +5,7 @@
 #include "core/number_input.h"
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -15,9 +16,10 @@ namespace level_io {
 namespace {
 
 // The fields of a line: apart by commas, tabs or blanks (blanks around a comma are no field of
-// their own); a field in double quotes may hold blanks and commas.
-std::vector<std::string> Fields(const std::string &line) {
-    std::vector<std::string> fields;
+// their own); a field in double quotes may hold blanks and commas. Into `fields`, whose storage
+// is kept from line to line.
+void Fields(std::string_view line, std::vector<std::string> &fields) {
+    fields.clear();
     std::size_t i = 0;
     const std::size_t n = line.size();
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -26,7 +28,7 @@ std::vector<std::string> Fields(const std::string &line) {
             ++i;
         if (i >= n)
             break;
-        std::string field;
+        std::string &field = fields.emplace_back();
         if (line[i] == '"') {
             ++i;
             while (i < n) {
@@ -41,10 +43,11 @@ std::vector<std::string> Fields(const std::string &line) {
                 }
             }
         } else {
+            const std::size_t first = i;
             while (i < n && line[i] != ',' && !blank(line[i]))
-                field += line[i++];
+                ++i;
+            field.assign(line.data() + first, i - first);
         }
-        fields.push_back(field);
         while (i < n && blank(line[i]))
             ++i;
         if (i < n && line[i] == ',') {
@@ -60,22 +63,49 @@ std::vector<std::string> Fields(const std::string &line) {
             }
         }
     }
-    return fields;
 }
 
+// A number field read: the normalized text for the grid and its value.
+struct NumberField {
+    std::string text;
+    double value = 0;
+};
+
 // A number field: full-width forms read as ASCII; the normalized text for the grid, or nothing.
-std::optional<std::string> NumberText(const std::string &field) {
+// With `take`, a plain field's text is moved out of it rather than copied.
+std::optional<NumberField> ReadNumber(const std::string &field, std::string *take = nullptr) {
+    // Plain ASCII with no blank at either end, as nearly every field of a file is: nothing to
+    // normalize or trim, and a whole number is what the strict reading takes.
+    const bool plain =
+        !field.empty() && field.front() != ' ' && field.back() != ' ' &&
+        std::all_of(field.begin(), field.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80 && c != '\t' && c != '\r' && c != '\n';
+        });
+    if (plain) {
+        const auto value = core::ParseNumberStrict(field);
+        if (!value)
+            return std::nullopt;
+        return NumberField{take != nullptr ? std::move(*take) : field, *value};
+    }
     std::string normalized = core::NormalizeNumberText(field);
     const std::size_t first = normalized.find_first_not_of(' ');
     if (first == std::string::npos)
         return std::nullopt;
     normalized = normalized.substr(first, normalized.find_last_not_of(' ') - first + 1);
-    if (core::ReadNumberInput(normalized).kind != core::NumberKind::Whole)
+    const core::NumberInput input = core::ReadNumberInput(normalized);
+    if (input.kind != core::NumberKind::Whole)
         return std::nullopt;
-    return normalized;
+    return NumberField{std::move(normalized), input.value};
 }
 
-bool IsNumber(const std::string &field) { return NumberText(field).has_value(); }
+std::optional<std::string> NumberText(const std::string &field) {
+    auto number = ReadNumber(field);
+    if (!number)
+        return std::nullopt;
+    return std::move(number->text);
+}
+
+bool IsNumber(const std::string &field) { return ReadNumber(field).has_value(); }
 
 // A header names its columns: no digit where the figures stand. A figure mistyped with a digit
 // in it ("1O.5") is no header but a faulty row, and refuses the file.
@@ -84,30 +114,31 @@ bool IsHeaderField(const std::string &field) {
            core::NormalizeNumberText(field).find_first_of("0123456789") == std::string::npos;
 }
 
-// The observation fields of a row of 3 to 5 fields; a fault names what is wrong.
-std::optional<Fault::Kind> ReadObservation(const std::vector<std::string> &f,
-                                           ObservationLine &row) {
-    row = {f[0], f[1], "", "1", ""};
-    if (row.from.empty() || row.to.empty())
+// The observation fields of a row of 3 to 5 fields, taken from `f`; a fault names what is wrong.
+std::optional<Fault::Kind> ReadObservation(std::vector<std::string> &f, ObservationLine &row) {
+    if (f[0].empty() || f[1].empty())
         return Fault::Kind::EmptyName;
-    const auto dh = NumberText(f[2]);
+    auto dh = ReadNumber(f[2], &f[2]);
     if (!dh)
         return Fault::Kind::BadHeightDifference;
-    row.dh = *dh;
+    row.from = std::move(f[0]);
+    row.to = std::move(f[1]);
+    row.dh = std::move(dh->text);
+    row.dist = "1";
     if (f.size() >= 4) {
-        const auto dist = NumberText(f[3]);
+        auto dist = ReadNumber(f[3], &f[3]);
         if (!dist)
             return Fault::Kind::BadDistance;
-        if (!(core::ParseNumber(*dist) > 0))
+        if (!(dist->value > 0))
             return Fault::Kind::DistanceNotPositive;
-        row.dist = *dist;
+        row.dist = std::move(dist->text);
     }
     if (f.size() >= 5) {
-        const auto stations = NumberText(f[4]);
-        const double count = stations ? core::ParseNumber(*stations) : 0;
+        auto stations = ReadNumber(f[4], &f[4]);
+        const double count = stations ? stations->value : 0;
         if (!stations || !(count >= 1) || count != std::floor(count) || count > 1e9)
             return Fault::Kind::BadStations;
-        row.stations = *stations;
+        row.stations = std::move(stations->text);
     }
     return std::nullopt;
 }
@@ -161,6 +192,7 @@ Outcome<NetworkFile> ReadNetworkText(core::FieldSource &source) {
     bool headerAllowed = true; // before the known points, and again before the observations
     std::optional<ObservationLine> pendingSetup;
     long pendingLine = 0;
+    std::vector<std::string> f;
     while (!source.AtEnd()) {
         const std::string line = source.ReadLine();
         ++lineNumber;
@@ -169,7 +201,7 @@ Outcome<NetworkFile> ReadNetworkText(core::FieldSource &source) {
         const std::size_t first = line.find_first_not_of(" \t");
         if (line[first] == '#')
             continue;
-        std::vector<std::string> f = Fields(line);
+        Fields(line, f);
         // A byte-order mark the reader left in place belongs to no name.
         if (lineNumber == 1 && !f.empty() && f[0].rfind("\xEF\xBB\xBF", 0) == 0)
             f[0].erase(0, 3);
@@ -229,10 +261,9 @@ Outcome<NetworkFile> ReadNetworkText(core::FieldSource &source) {
                 headerAllowed = false;
                 continue;
             }
-            ObservationLine row;
-            if (const auto kind = ReadObservation(f, row))
+            // Read in place: a faulty row refuses the whole file anyway.
+            if (const auto kind = ReadObservation(f, file.observations.emplace_back()))
                 return Fault{*kind, lineNumber};
-            file.observations.push_back(std::move(row));
             anyData = true;
             headerAllowed = false;
             continue;
@@ -354,6 +385,15 @@ AdjustmentRows(const std::vector<ObservationLine> &observations) {
     rows.reserve(observations.size());
     for (const auto &o : observations)
         rows.push_back({o.from, o.to, o.dh, o.dist});
+    return rows;
+}
+
+std::vector<shui_calc::ObservationRow> AdjustmentRows(std::vector<ObservationLine> &&observations) {
+    std::vector<shui_calc::ObservationRow> rows;
+    rows.reserve(observations.size());
+    for (auto &o : observations)
+        rows.push_back({std::move(o.from), std::move(o.to), std::move(o.dh), std::move(o.dist)});
+    observations.clear();
     return rows;
 }
 

@@ -90,8 +90,9 @@ std::vector<bool> SectionEnds(const std::vector<ObservationLine> &setups,
 // (the mean height difference and the length with four decimals, metres; 1 set-up each).
 std::vector<ObservationLine> SetupLines(const std::vector<dini_calc::SetupItems> &setups);
 
-// The grid rows as the adjustment reads them.
+// The grid rows as the adjustment reads them; rows no longer needed are moved, not copied.
 std::vector<shui_calc::ObservationRow>
 AdjustmentRows(const std::vector<ObservationLine> &observations);
+std::vector<shui_calc::ObservationRow> AdjustmentRows(std::vector<ObservationLine> &&observations);
 
 } // namespace level_io

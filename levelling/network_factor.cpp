@@ -214,8 +214,17 @@ void Factor::Impl::SupernodalSelectedInverse() {
     const double *lx = f.Values();
     z.assign(static_cast<std::size_t>(f.L->xsize), 0.0);
 
-    Matrix zrr, lambda, zrj, linv;
-    std::vector<int> at; // where each row of R stands in the supernode holding its column
+    // Working blocks, sized once for the largest supernode: a fresh block for each supernode
+    // would cost more in allocation and page faults than the arithmetic of most of them.
+    std::size_t maxRows = 0, maxCols = 0;
+    for (int J = 0; J < f.Supernodes(); ++J) {
+        const int k = super[J + 1] - super[J];
+        maxCols = std::max(maxCols, static_cast<std::size_t>(k));
+        maxRows = std::max(maxRows, static_cast<std::size_t>(pi[J + 1] - pi[J] - k));
+    }
+    std::vector<double> zrrStore(maxRows * maxRows), lambdaStore(maxRows * maxCols),
+        zrjStore(maxRows * maxCols), linvStore(maxCols * maxCols);
+    std::vector<int> at(maxRows); // where each row of R stands in the supernode holding its column
     for (int J = f.Supernodes() - 1; J >= 0; --J) {
         const int first = super[J], k = super[J + 1] - first;
         const int ns = pi[J + 1] - pi[J], m = ns - k;
@@ -223,16 +232,19 @@ void Factor::Impl::SupernodalSelectedInverse() {
         const ConstMatrixMap lj(lx + px[J], ns, k);
         MatrixMap zj(z.data() + px[J], ns, k);
 
-        linv = lj.topRows(k).triangularView<Eigen::Lower>().solve(Matrix::Identity(k, k));
+        MatrixMap linv(linvStore.data(), k, k);
+        linv.setIdentity();
+        lj.topRows(k).triangularView<Eigen::Lower>().solveInPlace(linv);
         if (m == 0) {
             zj.topRows(k).noalias() = linv.transpose() * linv;
             continue;
         }
-        lambda = lj.bottomRows(m) * linv;
+        MatrixMap lambda(lambdaStore.data(), m, k);
+        lambda.noalias() = lj.bottomRows(m) * linv;
 
         // Z_RR, lower triangle, gathered column by column from the supernodes holding them.
-        zrr.resize(m, m);
-        at.resize(static_cast<std::size_t>(m));
+        MatrixMap zrr(zrrStore.data(), m, m);
+        MatrixMap zrj(zrjStore.data(), m, k);
         for (int a = 0; a < m;) {
             const int K = f.superOf[R[a]];
             const int kFirst = super[K], kCols = super[K + 1] - kFirst;

@@ -436,22 +436,34 @@ Outcome<std::vector<double>> SolveCorrections(const LevellingNetwork &net, Route
 }
 
 std::vector<std::string> UntiedPoints(const LevellingNetwork &net) {
-    std::vector<std::vector<int>> neighbours(static_cast<std::size_t>(net.PointCount) + 1);
+    // Each point's neighbours in one list (compressed rows), searched from every known point.
+    std::vector<int> start(static_cast<std::size_t>(net.PointCount) + 2, 0);
     for (int j = 1; j <= net.ObsCount; ++j) {
-        neighbours[net.ObsFrom[j]].push_back(net.ObsTo[j]);
-        neighbours[net.ObsTo[j]].push_back(net.ObsFrom[j]);
+        ++start[net.ObsFrom[j] + 1];
+        ++start[net.ObsTo[j] + 1];
+    }
+    for (int p = 0; p <= net.PointCount; ++p)
+        start[p + 1] += start[p];
+    std::vector<int> neighbours(static_cast<std::size_t>(start.back()));
+    {
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (int j = 1; j <= net.ObsCount; ++j) {
+            neighbours[next[net.ObsFrom[j]]++] = net.ObsTo[j];
+            neighbours[next[net.ObsTo[j]]++] = net.ObsFrom[j];
+        }
     }
     std::vector<char> tied(static_cast<std::size_t>(net.PointCount) + 1, 0);
     std::vector<int> queue;
+    queue.reserve(static_cast<std::size_t>(net.PointCount));
     for (int k = 1; k <= net.KnownCount; ++k) {
         tied[k] = 1;
         queue.push_back(k);
     }
     for (std::size_t head = 0; head < queue.size(); ++head)
-        for (int next : neighbours[queue[head]])
-            if (!tied[next]) {
-                tied[next] = 1;
-                queue.push_back(next);
+        for (int e = start[queue[head]]; e < start[queue[head] + 1]; ++e)
+            if (!tied[neighbours[e]]) {
+                tied[neighbours[e]] = 1;
+                queue.push_back(neighbours[e]);
             }
     std::vector<std::string> untied;
     for (int p = net.KnownCount + 1; p <= net.PointCount; ++p)

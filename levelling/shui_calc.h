@@ -115,9 +115,9 @@ enum class Route {
     // behaviour, but a 2,000-point network needs gigabytes and minutes through it.
     Dense,
     // The same normal equations built observation by observation (a diagonal weight, at most two
-    // unknowns per observation) and factored in sparse form, LDLᵀ in the approximate-minimum-
-    // degree order (levelling/network_factor.h). Agrees with the dense route to rounding, far
-    // below the 0.1 mm the report shows.
+    // unknowns per observation) and factored in sparse form by CHOLMOD, Cholesky in the
+    // approximate-minimum-degree order (levelling/network_factor.h). Agrees with the dense route
+    // to rounding, far below the 0.1 mm the report shows.
     Sparse,
 };
 

@@ -16,6 +16,7 @@ using shui_calc::Fault;
 using shui_calc::KnownRow;
 using shui_calc::LevellingNetwork;
 using shui_calc::ObservationRow;
+using shui_calc::ReportText;
 using shui_calc::Route;
 
 namespace {
@@ -445,8 +446,15 @@ TEST(ShuiRoutes, SparseAgreesWithTheModulesDenseRoute) {
         int known, unknown, extra;
     };
     const std::vector<Case> cases = {
-        {1, 1, 3, 0},     {2, 2, 10, 5},    {3, 1, 25, 40},   {4, 5, 60, 30},
-        {5, 3, 120, 200}, {6, 10, 150, 20}, {7, 2, 200, 300},
+        {1, 1, 3, 0},
+        {2, 2, 10, 5},
+        {3, 1, 25, 40},
+        {4, 5, 60, 30},
+        {5, 3, 120, 200},
+        {6, 10, 150, 20},
+        {7, 2, 200, 300},
+        // Meshed enough that the factor fills in and is stored in supernodes.
+        {8, 2, 250, 600},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
@@ -469,4 +477,45 @@ TEST(ShuiRoutes, SparseAgreesWithTheModulesDenseRoute) {
         EXPECT_EQ(Block(shui_calc::Adjust(net, Route::Sparse)),
                   Block(shui_calc::Adjust(copy, Route::Dense)));
     }
+}
+
+// Without the report text each command computes exactly what it computes with it.
+TEST(ShuiReportText, SkippedComputesAlikeAndWritesNothing) {
+    const std::vector<KnownRow> known = {{"A", "10.000"}, {"B", "11.000"}};
+    const std::vector<ObservationRow> obs = {{"A", "P1", "0.512", "400"},
+                                             {"P1", "P2", "0.250", "300"},
+                                             {"P2", "B", "0.241", "500"},
+                                             {"P1", "B", "0.489", "600"}};
+    LevellingNetwork written, skipped;
+    EXPECT_NE(Block(shui_calc::ReadNetwork(known, obs, written)), "");
+    EXPECT_EQ(Message(shui_calc::ReadNetwork(known, obs, skipped, ReportText::Skipped)), "");
+    EXPECT_EQ(Block(shui_calc::ReadNetwork(known, obs, skipped, ReportText::Skipped)), "");
+    EXPECT_EQ(skipped.PointName, written.PointName);
+    EXPECT_EQ(skipped.ObsFrom, written.ObsFrom);
+    EXPECT_EQ(skipped.ObsTo, written.ObsTo);
+    EXPECT_EQ(skipped.ObsDh, written.ObsDh);
+    EXPECT_EQ(skipped.ObsDist, written.ObsDist);
+
+    for (const unsigned seed : {11u, 12u}) {
+        SCOPED_TRACE(seed);
+        LevellingNetwork a = RandomNetwork(seed, 3, 80, 60);
+        LevellingNetwork b = a;
+        EXPECT_NE(Block(shui_calc::ApproximateHeights(a)), "");
+        EXPECT_EQ(Block(shui_calc::ApproximateHeights(b, ReportText::Skipped)), "");
+        EXPECT_EQ(a.PointH, b.PointH);
+        shui_calc::AdjustmentDetail da, db;
+        EXPECT_NE(Block(shui_calc::Adjust(a, Route::Sparse, &da)), "");
+        const auto adjusted = shui_calc::Adjust(b, Route::Sparse, &db, ReportText::Skipped);
+        EXPECT_EQ(Message(adjusted), "");
+        EXPECT_EQ(Block(adjusted), "");
+        EXPECT_EQ(a.PointH, b.PointH);
+        EXPECT_EQ(da.corrections, db.corrections);
+        EXPECT_EQ(da.residuals, db.residuals);
+        EXPECT_EQ(da.pointCofactors, db.pointCofactors);
+        EXPECT_EQ(da.observationCofactors, db.observationCofactors);
+    }
+    // A fault is a fault either way.
+    LevellingNetwork empty;
+    EXPECT_EQ(Message(shui_calc::Adjust(empty, Route::Sparse, nullptr, ReportText::Skipped)),
+              shui_calc::MessageOf({shui_calc::Fault::Kind::NoObservations}));
 }
