@@ -4,8 +4,10 @@
 #include "levelling/dini.h"
 #include "levelling/dini_calc.h"
 
+#include "platform/line_view.h"
+
+#include <QApplication>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
@@ -49,8 +51,8 @@ void BM_ConvertOnly(benchmark::State &state) {
 }
 BENCHMARK(BM_ConvertOnly)->Unit(benchmark::kMillisecond);
 
-// The whole command as the user meets it: reading and decoding the file, converting, and
-// filling the three boxes of a shown window, drawn once.
+// The whole command as the user meets it, from the click to the three boxes filled, drawn and
+// scrolled to their last lines: reading and decoding the file, converting, showing.
 void BM_OpenConvertShow(benchmark::State &state) {
     static const QString path = [] {
         std::string text;
@@ -62,10 +64,19 @@ void BM_OpenConvertShow(benchmark::State &state) {
     dini window;
     bench::ShowSettled(window, 1180, 660);
     auto *button = bench::Child<QPushButton>(window, QStringLiteral("Command1"));
-    for (auto _ : state)
+    std::vector<platform::LineView *> boxes;
+    for (const char *name : {"txtshow", "Txtrec", "txt"})
+        boxes.push_back(bench::Child<platform::LineView>(window, QString::fromLatin1(name)));
+    for (auto _ : state) {
         bench::ClickAnsweringFile(*button, path);
-    const auto *table = bench::Child<QPlainTextEdit>(window, QStringLiteral("Txtrec"));
-    state.counters["table_lines"] = table->blockCount();
+        for (platform::LineView *box : boxes)
+            box->scrollToBottom();
+        QApplication::processEvents();
+    }
+    state.counters["raw_lines"] = boxes[0]->LineCount();
+    state.counters["table_lines"] = boxes[1]->LineCount();
+    if (boxes[0]->LineCount() < kLines)
+        state.SkipWithError("raw records not all shown");
 }
 BENCHMARK(BM_OpenConvertShow)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,9 @@
 #include "platform/tests/window_driver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -17,6 +19,13 @@
 #include <QtTest>
 
 using namespace driver;
+
+namespace {
+// The report boxes are line views; they are read as the text boxes they stand for.
+LineViewReader *TextArea(QWidget &w, const char *name) {
+    return LineViewText(w, QString::fromLatin1(name));
+}
+} // namespace
 
 namespace {
 
@@ -72,6 +81,7 @@ private slots:
     void exitCloses();
     void setupsAreCheckedAgainstTheClass();
     void sendToAdjustmentMergesTurningPoints();
+    void reportBoxesTabOnAndCopyLines();
 
 private:
     static void Convert(QWidget &w, const QString &path) {
@@ -91,7 +101,7 @@ void TestDini::opensWithDesignedDefaults() {
     QCOMPARE(TextArea(w, "txtshow")->toPlainText(), QString());
     // Filled only by the program, yet enabled so that a long table scrolls and copies.
     for (const char *name : {"txtshow", "Txtrec", "txt"}) {
-        QPlainTextEdit *box = TextArea(w, name);
+        LineViewReader *box = TextArea(w, name);
         QVERIFY(box->isReadOnly());
         QVERIFY(box->isEnabled());
         QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -237,6 +247,26 @@ void TestDini::exitCloses() {
     QVERIFY(w.isVisible());
     ClickButton(w, QStringLiteral("Command4"), QStringLiteral("退   出"));
     QVERIFY(!w.isVisible());
+}
+
+// The boxes hand Tab on to the next control, and copy any range of their lines.
+void TestDini::reportBoxesTabOnAndCopyLines() {
+    dini w;
+    QVERIFY(ShowActive(w));
+    Convert(w, kWorkedRaw);
+    auto *shown = Find<platform::LineView>(w, QStringLiteral("txtshow"));
+    shown->setFocus();
+    QTest::keyClick(shown, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != shown);
+
+    auto *table = Find<platform::LineView>(w, QStringLiteral("Txtrec"));
+    table->setFocus();
+    table->selectionModel()->select(
+        QItemSelection(table->model()->index(1, 0), table->model()->index(2, 0)),
+        QItemSelectionModel::Select);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = TextArea(w, "Txtrec")->toPlainText().split(u'\n');
+    QCOMPARE(QApplication::clipboard()->text(), lines[1] + u'\n' + lines[2] + u'\n');
 }
 
 QTEST_MAIN(TestDini)
