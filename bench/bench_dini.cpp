@@ -8,10 +8,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,61 @@ void BM_OpenConvertShow(benchmark::State &state) {
         state.SkipWithError("raw records not all shown");
 }
 BENCHMARK(BM_OpenConvertShow)->Unit(benchmark::kMillisecond);
+
+// Only the showing of a finished conversion: the three texts into the window's line views, and
+// into the text boxes the window had before, for comparison; drawn and scrolled to the end.
+struct ConvertedTexts {
+    QString show, table, adjustment;
+};
+
+const ConvertedTexts &Converted() {
+    static const ConvertedTexts texts = [] {
+        dini_calc::SetupItems items;
+        dini_calc::Conversion conversion(items);
+        for (const std::string &line : RawLines())
+            conversion.AddLine(line);
+        return ConvertedTexts{QString::fromStdString(conversion.Show()),
+                              QString::fromStdString(conversion.Table()),
+                              QString::fromStdString(conversion.Adjustment())};
+    }();
+    return texts;
+}
+
+template <typename Box, typename Fill> void ShowThree(benchmark::State &state, Fill fill) {
+    const ConvertedTexts &texts = Converted();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<Box>> boxes;
+        for (int i = 0; i < 3; ++i) {
+            boxes.push_back(std::make_unique<Box>());
+            bench::ShowSettled(*boxes.back(), 400, 600);
+        }
+        state.ResumeTiming();
+        fill(*boxes[0], texts.show);
+        fill(*boxes[1], texts.table);
+        fill(*boxes[2], texts.adjustment);
+        for (const auto &box : boxes)
+            box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        state.PauseTiming();
+        boxes.clear();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ShowOnly(benchmark::State &state) {
+    ShowThree<platform::LineView>(
+        state, [](platform::LineView &box, const QString &text) { box.SetText(text); });
+}
+BENCHMARK(BM_ShowOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ShowOnlyTextBoxes(benchmark::State &state) {
+    ShowThree<QPlainTextEdit>(state, [](QPlainTextEdit &box, const QString &text) {
+        box.setLineWrapMode(QPlainTextEdit::NoWrap);
+        box.setPlainText(text);
+    });
+}
+BENCHMARK(BM_ShowOnlyTextBoxes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
