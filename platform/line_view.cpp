@@ -3,10 +3,13 @@
 
 #include <QAbstractListModel>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -181,19 +184,42 @@ void LineView::FitWidth() {
     doItemsLayout();
 }
 
+QString LineView::SelectedLines() const {
+    // By the ranges of the selection, not one index per line: a selection of every line of a
+    // million-line report is one range.
+    std::vector<std::pair<int, int>> ranges;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        ranges.emplace_back(range.top(), range.bottom());
+    std::sort(ranges.begin(), ranges.end());
+    QString text;
+    int next = 0;
+    for (const auto &[top, bottom] : ranges)
+        for (int row = std::max(top, next); row <= bottom; ++row) {
+            text += model_->LineAt(row);
+            text += u'\n';
+            next = row + 1;
+        }
+    return text;
+}
+
+void LineView::CopySelectedLines() const { QGuiApplication::clipboard()->setText(SelectedLines()); }
+
 void LineView::keyPressEvent(QKeyEvent *event) {
     if (event->matches(QKeySequence::Copy)) {
-        QModelIndexList rows = selectionModel()->selectedRows();
-        std::sort(rows.begin(), rows.end(),
-                  [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-        QString text;
-        for (const QModelIndex &row : rows)
-            text += model_->LineAt(row.row()) + u'\n';
-        QGuiApplication::clipboard()->setText(text);
+        CopySelectedLines();
         event->accept();
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void LineView::contextMenuEvent(QContextMenuEvent *event) {
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("复制\tCtrl+C"), this, [this] { CopySelectedLines(); });
+    menu->addAction(QStringLiteral("全选\tCtrl+A"), this, [this] { selectAll(); });
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 } // namespace platform

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class QContextMenuEvent;
 class QKeyEvent;
 
 namespace platform {
@@ -47,9 +48,15 @@ public:
     // The line (from 0) without its line end.
     QString Line(int index) const;
 
+    // The selected lines in order, each ended by LF; CopySelectedLines puts them on the
+    // clipboard.
+    QString SelectedLines() const;
+    void CopySelectedLines() const;
+
 protected:
-    // Ctrl+C copies the selected lines, each ended by LF.
+    // Ctrl+C copies the selected lines; the right-click menu copies them or selects every line.
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void FitWidth();

@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
@@ -267,6 +269,24 @@ void TestDini::reportBoxesTabOnAndCopyLines() {
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = TextArea(w, "Txtrec")->toPlainText().split(u'\n');
     QCOMPARE(QApplication::clipboard()->text(), lines[1] + u'\n' + lines[2] + u'\n');
+
+    // Selected from the bottom up and in two pieces, copied top down.
+    table->selectionModel()->clear();
+    table->selectionModel()->select(table->model()->index(4, 0), QItemSelectionModel::Select);
+    table->selectionModel()->select(table->model()->index(0, 0), QItemSelectionModel::Select);
+    QCOMPARE(table->SelectedLines(), lines[0] + u'\n' + lines[4] + u'\n');
+
+    // The right-click menu selects every line and copies them: the table as saved.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            table->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(table->viewport(), &click);
+    auto *menu = table->findChild<QMenu *>();
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->actions().size(), 2);
+    menu->actions().at(1)->trigger();
+    menu->actions().at(0)->trigger();
+    menu->close();
+    QCOMPARE(QApplication::clipboard()->text(), TextArea(w, "Txtrec")->toPlainText());
 }
 
 QTEST_MAIN(TestDini)
