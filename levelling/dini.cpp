@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
+#include "platform/print_report.h"
 #include "platform/progress.h"
 #include "platform/textfile.h"
 #include "ui_dini.h"
@@ -30,6 +31,7 @@ dini::dini(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dini>()) 
     connect(ui->Command4, &QPushButton::clicked, this, &dini::Command4_Click);
     connect(ui->sendToAdjustment, &QPushButton::clicked, this, &dini::SendToAdjustment_Click);
     connect(ui->classBox, &LevelClassBox::Changed, this, &dini::CheckSetups);
+    platform::AddPrintButton(ui->Command4, [this] { return Report(); });
 }
 
 dini::~dini() = default;
@@ -125,4 +127,12 @@ void dini::SaveBox(const QString &text) {
     if (path.isEmpty())
         return;
     platform::SaveText(this, path, text);
+}
+
+platform::PrintableReport dini::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs = platform::LabelledBoxesIn(ui->classBox);
+    report.textLines = platform::ReportLines(ui->Txtrec->toPlainText());
+    return report;
 }

@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class dini;
 }
@@ -21,6 +25,9 @@ public:
     ~dini() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Command1_Click();         // open a raw file and convert it
     void Command2_Click();         // save the 清华山维 input (txt)
     void Command3_Click();         // save the record table (Txtrec)

@@ -15,6 +15,7 @@
 #include "platform/line_view.h"
 #include "platform/network_plot.h"
 #include "platform/plot_view.h"
+#include "platform/print_report.h"
 #include "platform/report_box.h"
 #include "platform/textfile.h"
 #include "ui_shui.h"
@@ -89,6 +90,7 @@ shui::shui(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::shui>()) 
     ui->distanceUnit->setCurrentIndex(QSettings().value(kUnitKey, 0).toInt() == 1 ? 1 : 0);
     connect(ui->distanceUnit, &QComboBox::currentIndexChanged, this,
             [](int index) { QSettings().setValue(kUnitKey, index); });
+    platform::AddPrintButton(ui->Command5, [this] { return Report(); });
 }
 
 shui::~shui() = default;
@@ -425,4 +427,15 @@ bool shui::eventFilter(QObject *watched, QEvent *event) {
                 CloseEditor(*editor);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+platform::PrintableReport shui::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs = platform::LabelledBoxesIn(ui->classBox);
+    const auto unit = platform::LabelledBoxes({ui->distanceUnit});
+    report.inputs.insert(report.inputs.end(), unit.begin(), unit.end());
+    report.textLines = platform::ReportLines(ReportText());
+    platform::AddPlot(report, QStringLiteral("水准网略图"), *ui->networkPlot);
+    return report;
 }

@@ -20,6 +20,10 @@ namespace platform {
 class Grid;
 }
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class shui;
 }
@@ -43,6 +47,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     // The box laid over a grid cell for correcting it, and the cell it was opened on.
     struct CellEditor {
         platform::Grid *grid;

@@ -615,7 +615,7 @@ QLayout *HoldingLayout(const QWidget *widget) {
 
 QString Caption(QString text) {
     text = text.simplified();
-    while (text.endsWith(u'：') || text.endsWith(u':'))
+    while (text.endsWith(u'：') || text.endsWith(u':') || text.endsWith(u'='))
         text.chop(1);
     return text.trimmed();
 }
@@ -673,6 +673,41 @@ QString BoxLabel(const QWidget *box) {
     return label.isEmpty() ? box->objectName() : label;
 }
 
+namespace {
+
+// The unit a form shows right of `box` ("m", "√L mm"): a label there that is not the caption of
+// a further box (which ends with a colon or "=", or has a box right of it).
+QString UnitOf(const QWidget *box) {
+    auto isBox = [](QLayoutItem *item) {
+        return item != nullptr && (qobject_cast<QLineEdit *>(item->widget()) != nullptr ||
+                                   qobject_cast<QComboBox *>(item->widget()) != nullptr);
+    };
+    QLayout *layout = HoldingLayout(box);
+    QLayoutItem *right = nullptr;
+    QLayoutItem *further = nullptr;
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(box), &row, &column, &rowSpan, &columnSpan);
+        right = grid->itemAtPosition(row, column + columnSpan);
+        if (right != nullptr) {
+            int r = 0, c = 0, rs = 0, cs = 0;
+            grid->getItemPosition(grid->indexOf(right), &r, &c, &rs, &cs);
+            further = grid->itemAtPosition(row, c + cs);
+        }
+    } else if (layout != nullptr && !qobject_cast<QFormLayout *>(layout)) {
+        const int index = layout->indexOf(box);
+        right = layout->itemAt(index + 1);
+        further = layout->itemAt(index + 2);
+    }
+    const auto *label = right ? qobject_cast<QLabel *>(right->widget()) : nullptr;
+    if (label == nullptr || isBox(further))
+        return QString();
+    const QString text = label->text().simplified();
+    return Caption(text) == text ? text : QString();
+}
+
+} // namespace
+
 std::vector<std::pair<QString, QString>>
 LabelledBoxes(std::initializer_list<const QWidget *> boxes) {
     std::vector<std::pair<QString, QString>> pairs;
@@ -682,7 +717,23 @@ LabelledBoxes(std::initializer_list<const QWidget *> boxes) {
             text = line->text();
         else if (const auto *combo = qobject_cast<const QComboBox *>(box))
             text = combo->currentText();
+        if (const QString unit = UnitOf(box); !unit.isEmpty() && !text.isEmpty())
+            text += u' ' + unit;
         pairs.emplace_back(BoxLabel(box), text);
+    }
+    return pairs;
+}
+
+std::vector<std::pair<QString, QString>> LabelledBoxesIn(const QWidget *container) {
+    std::vector<std::pair<QString, QString>> pairs;
+    for (const QWidget *child : container->findChildren<QWidget *>()) {
+        if (qobject_cast<const QLineEdit *>(child) == nullptr &&
+            qobject_cast<const QComboBox *>(child) == nullptr)
+            continue;
+        // A combo box's own line edit is the combo box.
+        if (qobject_cast<const QComboBox *>(child->parentWidget()) != nullptr)
+            continue;
+        pairs.push_back(LabelledBoxes({child}).front());
     }
     return pairs;
 }
@@ -699,8 +750,8 @@ namespace {
 
 // A table's row as printed; nothing when it holds no text (a spacer or the empty row of an
 // editable table), which a printed table leaves out.
-void AddRow(PrintableReport &report, QStringList row) {
-    if (std::any_of(row.begin(), row.end(),
+void AddRow(PrintableReport &report, QStringList row, int headingColumns = 0) {
+    if (std::any_of(row.begin() + std::min<qsizetype>(headingColumns, row.size()), row.end(),
                     [](const QString &cell) { return !cell.trimmed().isEmpty(); }))
         report.tableRows.push_back(std::move(row));
 }
@@ -731,7 +782,7 @@ void SetTable(PrintableReport &report, const Grid &grid) {
         QStringList row;
         for (int c = 0; c < grid.Cols(); ++c)
             row << grid.TextMatrix(r, c);
-        AddRow(report, std::move(row));
+        AddRow(report, std::move(row), grid.FixedCols()); // a row number alone is no row
     }
 }
 
@@ -739,6 +790,10 @@ QPushButton *AddPrintButton(QWidget *beside, std::function<PrintableReport()> re
     QWidget *window = beside->window();
     auto *button = new QPushButton(QStringLiteral("打印/PDF"), beside->parentWidget());
     button->setObjectName(QStringLiteral("printReport"));
+    // Sized like its neighbours.
+    button->setMinimumSize(beside->minimumSize());
+    button->setMaximumSize(beside->maximumSize());
+    button->setSizePolicy(beside->sizePolicy());
     QLayout *layout = HoldingLayout(beside);
     if (auto *row = qobject_cast<QBoxLayout *>(layout)) {
         row->insertWidget(row->indexOf(beside), button);

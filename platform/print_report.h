@@ -84,9 +84,14 @@ void PreviewReport(QWidget *parent, const PrintableReport &report, const ReportH
 // are left out. The box's objectName when the form shows no caption.
 QString BoxLabel(const QWidget *box);
 
-// (BoxLabel, text) of each box: a QLineEdit's text, a QComboBox's current text.
+// (BoxLabel, text) of each box: a QLineEdit's text, a QComboBox's current text; followed by
+// the unit the form shows right of the box, if any ("m").
 std::vector<std::pair<QString, QString>>
 LabelledBoxes(std::initializer_list<const QWidget *> boxes);
+
+// The same for every QLineEdit and QComboBox inside `container` (a group of settings), in the
+// order the form lists them.
+std::vector<std::pair<QString, QString>> LabelledBoxesIn(const QWidget *container);
 
 // The lines of a report box (ended by LF or CR LF); a last line end adds no empty line.
 QStringList ReportLines(const QString &text);

@@ -6,6 +6,7 @@
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
 #include "platform/plot_view.h"
+#include "platform/print_report.h"
 #include "platform/route_plots.h"
 #include "route/qxshu_calc.h"
 #include "ui_qxshu.h"
@@ -19,6 +20,7 @@ qxshu::qxshu(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::qxshu>(
     connect(ui->Command2, &QPushButton::clicked, this, &qxshu::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &QWidget::close);
     platform::RunOnEnter(this, ui->Command1);
+    platform::AddPrintButton(ui->Command3, [this] { return Report(); });
 }
 
 qxshu::~qxshu() = default;
@@ -40,3 +42,13 @@ void qxshu::Command1_Click() {
 }
 
 void qxshu::Command2_Click() { platform::SaveReportAs(this, ui->Txt->toPlainText()); }
+
+platform::PrintableReport qxshu::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs = platform::LabelledBoxes(
+        {ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5, ui->Text6, ui->Text7});
+    report.textLines = platform::ReportLines(ui->Txt->toPlainText());
+    platform::AddPlot(report, QStringLiteral("竖曲线纵断面图"), *ui->profilePlot);
+    return report;
+}

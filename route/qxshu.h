@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class qxshu;
 }
@@ -17,6 +21,9 @@ public:
     ~qxshu() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Command1_Click(); // compute the listing into Txt
     void Command2_Click(); // save Txt
 

@@ -8,6 +8,7 @@
 #include "platform/launch.h"
 #include "platform/messages.h"
 #include "platform/plot_view.h"
+#include "platform/print_report.h"
 #include "platform/route_plots.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_table.h"
@@ -76,6 +77,8 @@ xlsj::xlsj(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::xlsj>()) 
     connect(ui->saveResults, &QPushButton::clicked, this, &xlsj::SaveResults_Click);
     connect(ui->computeStakes, &QPushButton::clicked, this, &xlsj::ComputeStakes_Click);
     connect(ui->saveStakes, &QPushButton::clicked, this, &xlsj::SaveStakes_Click);
+    for (QPushButton *save : {ui->saveAlignment, ui->saveResults, ui->saveStakes})
+        platform::AddPrintButton(save, [this] { return Report(); });
 }
 
 xlsj::~xlsj() = default;
@@ -255,4 +258,26 @@ void xlsj::DrawSketches(const alignment::Alignment &a, const xlsj_calc::Rows *st
     const platform::ProfileData profile = platform::AlignmentProfile(a);
     ui->profileSketch->SetDrawing(
         [profile](QPainter &p, const QRectF &area) { platform::DrawProfile(p, area, profile); });
+}
+
+platform::PrintableReport xlsj::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    QWidget *page = ui->pages->currentWidget();
+    report.title += QStringLiteral("：") + ui->pages->tabText(ui->pages->currentIndex());
+    if (page == ui->designPage) {
+        report.inputs = platform::LabelledBoxes({ui->startChainage});
+        const QStringList breaks = platform::ReportLines(ui->breakList->toPlainText());
+        if (!breaks.isEmpty())
+            report.inputs.emplace_back(QStringLiteral("断链"), breaks.join(QStringLiteral("；")));
+        platform::SetTable(report, *curveModel_);
+    } else if (page == ui->convertPage) {
+        platform::SetTable(report, *resultModel_);
+    } else {
+        report.inputs = platform::LabelledBoxes({ui->spacing, ui->sideOffset});
+        platform::SetTable(report, *stakeModel_);
+    }
+    platform::AddPlot(report, QStringLiteral("线路平面图"), *ui->planSketch);
+    platform::AddPlot(report, QStringLiteral("线路纵断面图"), *ui->profileSketch);
+    return report;
 }

@@ -17,6 +17,10 @@
 class QTableView;
 class QLabel;
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class xlsj;
 }
@@ -31,6 +35,9 @@ public:
     ~xlsj() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void ReadJd_Click();           // a JD.csv-style file into the JD table
     void ReadProfile_Click();      // a profile.csv-style file into the profile table
     void OpenAlignment_Click();    // an alignment file into the tables

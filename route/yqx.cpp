@@ -6,6 +6,7 @@
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
 #include "platform/plot_view.h"
+#include "platform/print_report.h"
 #include "platform/progress.h"
 #include "platform/route_plots.h"
 #include "route/yqx_calc.h"
@@ -20,6 +21,7 @@ yqx::yqx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::yqx>()) {
     connect(ui->Command2, &QPushButton::clicked, this, &yqx::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &QWidget::close);
     platform::RunOnEnter(this, ui->Command1);
+    platform::AddPrintButton(ui->Command3, [this] { return Report(); });
 }
 
 yqx::~yqx() = default;
@@ -47,3 +49,14 @@ void yqx::Command1_Click() {
 }
 
 void yqx::Command2_Click() { platform::SaveReportAs(this, ui->txtshow->toPlainText()); }
+
+platform::PrintableReport yqx::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs =
+        platform::LabelledBoxes({ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5, ui->Text6,
+                                 ui->Text7, ui->Text8, ui->Text9, ui->Text10});
+    report.textLines = platform::ReportLines(ui->txtshow->toPlainText());
+    platform::AddPlot(report, QStringLiteral("圆曲线平面图"), *ui->planPlot);
+    return report;
+}

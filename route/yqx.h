@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class yqx;
 }
@@ -17,6 +21,9 @@ public:
     ~yqx() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Command1_Click(); // compute the report into txtshow
     void Command2_Click(); // save txtshow
 

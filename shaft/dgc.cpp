@@ -5,6 +5,7 @@
 #include "platform/file_commands.h"
 #include "platform/grid.h"
 #include "platform/grid_entry_table.h"
+#include "platform/print_report.h"
 #include "shaft/dgc_calc.h"
 #include "ui_dgc.h"
 
@@ -82,6 +83,7 @@ dgc::dgc(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dgc>()) {
     connect(ui->Command1, &QPushButton::clicked, this, &dgc::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &dgc::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &dgc::Command3_Click);
+    platform::AddPrintButton(ui->Command3, [this] { return Report(); });
 }
 
 dgc::~dgc() = default;
@@ -121,3 +123,11 @@ void dgc::Command2_Click() {
 }
 
 void dgc::Command3_Click() { close(); }
+
+platform::PrintableReport dgc::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs = platform::LabelledBoxes({ui->Text3, ui->Text4, ui->Text6, ui->Text5});
+    platform::SetTable(report, *ui->MSFlexGrid1);
+    return report;
+}

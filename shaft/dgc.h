@@ -7,6 +7,10 @@
 
 #include <memory>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class dgc;
 }
@@ -21,6 +25,9 @@ public:
     ~dgc() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Command1_Click(); // compute rows 1..6 up to the first without b
     void Command2_Click(); // save the table as text
     void Command3_Click(); // close

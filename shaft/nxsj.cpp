@@ -4,6 +4,7 @@
 #include "platform/bridge.h"
 #include "platform/enter_runs.h"
 #include "platform/launch.h"
+#include "platform/print_report.h"
 #include "ui_nxsj.h"
 
 #include <QPainter>
@@ -56,6 +57,7 @@ nxsj::nxsj(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::nxsj>()) 
     connect(ui->Command2, &QPushButton::clicked, this, &nxsj::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &nxsj::Command3_Click);
     platform::RunOnEnter(this, ui->Command1);
+    platform::AddPrintButton(ui->Command3, [this] { return Report(); });
 }
 
 nxsj::~nxsj() = default;
@@ -89,3 +91,14 @@ void nxsj::Command2_Click() {
 }
 
 void nxsj::Command3_Click() { close(); }
+
+platform::PrintableReport nxsj::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs = platform::LabelledBoxes(
+        {ui->Text1, ui->Text2, ui->Text3, ui->Text7, ui->Text4, ui->Text5, ui->Text6, ui->Text8});
+    report.results = platform::LabelledBoxes(
+        {ui->Text9_0, ui->Text9_1, ui->Text9_2, ui->Text9_3, ui->Text9_4, ui->Text9_5, ui->Text9_6,
+         ui->Text9_7, ui->Text9_8, ui->Text9_9, ui->Text9_10, ui->Text9_11});
+    return report;
+}

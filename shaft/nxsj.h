@@ -11,6 +11,10 @@
 
 class QLineEdit;
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class nxsj;
 }
@@ -22,6 +26,9 @@ public:
     ~nxsj() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Command1_Click(); // solve both triangles
     void Command2_Click(); // write the report and open it in the editor
     void Command3_Click(); // close

@@ -5,6 +5,7 @@
 #include "platform/file_commands.h"
 #include "platform/grid.h"
 #include "platform/grid_entry_table.h"
+#include "platform/print_report.h"
 #include "shaft/sjg_calc.h"
 #include "ui_sjg.h"
 
@@ -87,6 +88,7 @@ sjg::sjg(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::sjg>()) {
     connect(ui->Command1, &QPushButton::clicked, this, &sjg::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &sjg::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &sjg::Command3_Click);
+    platform::AddPrintButton(ui->Command3, [this] { return Report(); });
 }
 
 sjg::~sjg() = default;
@@ -119,3 +121,10 @@ void sjg::Command2_Click() {
 }
 
 void sjg::Command3_Click() { close(); }
+
+platform::PrintableReport sjg::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    platform::SetTable(report, *ui->MSFlexGrid1);
+    return report;
+}

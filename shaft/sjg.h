@@ -8,6 +8,10 @@
 
 #include <memory>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class sjg;
 }
@@ -22,6 +26,9 @@ public:
     ~sjg() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Command1_Click(); // compute rows 1..100 up to the first without α2
     void Command2_Click(); // save the table as text
     void Command3_Click(); // close

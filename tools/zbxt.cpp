@@ -5,6 +5,7 @@
 #include "platform/bridge.h"
 #include "platform/dialogs.h"
 #include "platform/file_commands.h"
+#include "platform/print_report.h"
 #include "platform/spreadsheet.h"
 #include "platform/textfile.h"
 #include "ui_zbxt.h"
@@ -220,6 +221,8 @@ zbxt::zbxt(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zbxt>()) 
     ui->meridianCombo->setCurrentIndex(1); // 3 deg zones, as most city work is
     MeridianChosen(ui->meridianCombo->currentIndex());
     EllipsoidChosen(ui->ellipsoidCombo->currentIndex());
+    for (QPushButton *save : {ui->saveProjectionWorkbook, ui->savePlaneApply, ui->saveSpaceApply})
+        platform::AddPrintButton(save, [this] { return Report(); });
 }
 
 zbxt::~zbxt() = default;
@@ -534,4 +537,36 @@ void zbxt::ApplySpace_Click() {
     spaceApplied = std::make_shared<zbxt_calc::TextTable>(*table);
     ShowTextTable(spaceApplyModel, spaceApplied);
     ui->spaceApplyTable->resizeColumnsToContents();
+}
+
+platform::PrintableReport zbxt::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    QWidget *page = ui->pages->currentWidget();
+    const bool space = ui->parameterTabs->currentWidget() == ui->spacePage;
+    QString part = ui->pages->tabText(ui->pages->currentIndex());
+    if (page == ui->projectionPage) {
+        report.inputs = platform::LabelledBoxesIn(ui->setupGroup);
+        report.inputs.emplace_back(QStringLiteral("计算"), ui->forwardMode->isChecked()
+                                                               ? ui->forwardMode->text()
+                                                               : ui->inverseMode->text());
+        platform::SetTable(report, *projectionModel);
+    } else if (!space) {
+        part = ui->parameterTabs->tabText(ui->parameterTabs->currentIndex());
+        report.inputs = platform::LabelledBoxesIn(ui->planeParamGroup);
+        platform::SetTable(report, *planeApplyModel);
+        if (report.tableRows.empty())
+            platform::SetTable(report, *planeCommonModel);
+    } else {
+        part = ui->parameterTabs->tabText(ui->parameterTabs->currentIndex());
+        report.inputs = platform::LabelledBoxes(
+            {ui->spaceForm, ui->spaceFromEllipsoid, ui->spaceToEllipsoid, ui->spaceAngleFormat});
+        const auto parameters = platform::LabelledBoxesIn(ui->spaceParamGroup);
+        report.inputs.insert(report.inputs.end(), parameters.begin(), parameters.end());
+        platform::SetTable(report, *spaceApplyModel);
+        if (report.tableRows.empty())
+            platform::SetTable(report, *spaceCommonModel);
+    }
+    report.title += QStringLiteral("：") + part;
+    return report;
 }

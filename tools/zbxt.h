@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class zbxt;
 }
@@ -53,6 +57,9 @@ public:
     ~zbxt() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     // projection page
     void EllipsoidChosen(int index);
     void MeridianChosen(int index);

@@ -3,6 +3,7 @@
 
 #include "platform/bridge.h"
 #include "platform/file_commands.h"
+#include "platform/print_report.h"
 #include "platform/progress.h"
 #include "tools/zbzh_calc.h"
 #include "ui_zbzh.h"
@@ -14,6 +15,7 @@ zbzh::zbzh(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zbzh>()) 
     connect(ui->Command2, &QPushButton::clicked, this, &zbzh::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &zbzh::Command3_Click);
     connect(ui->Command4, &QPushButton::clicked, this, &zbzh::Command4_Click);
+    platform::AddPrintButton(ui->Command4, [this] { return Report(); });
 }
 
 zbzh::~zbzh() = default;
@@ -48,3 +50,12 @@ void zbzh::Command2_Click() {
 void zbzh::Command3_Click() { platform::SaveReportAs(this, ui->Text10->toPlainText()); }
 
 void zbzh::Command4_Click() { close(); }
+
+platform::PrintableReport zbzh::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.inputs = platform::LabelledBoxes({ui->Text1, ui->Text2, ui->Text6, ui->Text7, ui->Text5,
+                                             ui->Text3, ui->Text4, ui->Text8, ui->Text9});
+    report.textLines = platform::ReportLines(ui->Text10->toPlainText());
+    return report;
+}

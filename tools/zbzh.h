@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class zbzh;
 }
@@ -17,6 +21,9 @@ public:
     ~zbzh() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Command2_Click(); // read a point file and list it transformed in Text10
     void Command3_Click(); // save Text10
     void Command4_Click(); // close

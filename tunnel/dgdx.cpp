@@ -9,6 +9,7 @@
 #include "platform/launch.h"
 #include "platform/messages.h"
 #include "platform/plot_view.h"
+#include "platform/print_report.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_table.h"
 #include "route/xlsj_calc.h"
@@ -71,6 +72,8 @@ dgdx::dgdx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dgdx>()) 
     connect(ui->readSections, &QPushButton::clicked, this, &dgdx::ReadSections_Click);
     connect(ui->computeRings, &QPushButton::clicked, this, &dgdx::ComputeRings_Click);
     connect(ui->saveRings, &QPushButton::clicked, this, &dgdx::SaveRings_Click);
+    for (QPushButton *save : {ui->saveShield, ui->saveRings})
+        platform::AddPrintButton(save, [this] { return Report(); });
 }
 
 dgdx::~dgdx() = default;
@@ -219,3 +222,18 @@ void dgdx::SaveTable(const platform::TextModel *model, const QString &title) {
 void dgdx::SaveShield_Click() { SaveTable(shieldResultModel_, QStringLiteral("盾构姿态偏差表")); }
 
 void dgdx::SaveRings_Click() { SaveTable(ringResultModel_, QStringLiteral("管环偏差表")); }
+
+platform::PrintableReport dgdx::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    const bool rings = ui->pages->currentWidget() == ui->ringPage;
+    report.title += QStringLiteral("：") + ui->pages->tabText(ui->pages->currentIndex());
+    report.inputs = {{QStringLiteral("线路"), ui->alignmentInfo->text()}};
+    const auto limits = rings ? platform::LabelledBoxes({ui->tolerance, ui->designRadius})
+                              : platform::LabelledBoxes({ui->tolerance});
+    report.inputs.insert(report.inputs.end(), limits.begin(), limits.end());
+    platform::SetTable(report, *(rings ? ringResultModel_ : shieldResultModel_));
+    platform::AddPlot(report, rings ? QStringLiteral("管环偏差") : QStringLiteral("盾构偏差"),
+                      *(rings ? ui->ringChart : ui->shieldChart));
+    return report;
+}

@@ -10,6 +10,10 @@
 #include <memory>
 #include <optional>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class dgdx;
 }
@@ -27,6 +31,9 @@ public:
     ~dgdx() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void OpenAlignment_Click(); // an alignment file saved by the design alignment window
     void ReadShield_Click();
     void ComputeShield_Click();

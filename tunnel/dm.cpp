@@ -6,6 +6,7 @@
 #include "platform/file_commands.h"
 #include "platform/launch.h"
 #include "platform/plot_view.h"
+#include "platform/print_report.h"
 #include "platform/ring_plot.h"
 #include "platform/spreadsheet.h"
 #include "ui_dm.h"
@@ -40,6 +41,7 @@ dm::dm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dm>()) {
     connect(ui->Command3, &QPushButton::clicked, this, &dm::Command3_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &dm::Command2_Click);
     connect(ui->Command4, &QPushButton::clicked, this, &dm::Command4_Click);
+    platform::AddPrintButton(ui->Command4, [this] { return Report(); });
 }
 
 dm::~dm() = default;
@@ -103,3 +105,13 @@ void dm::Command2_Click() {
 }
 
 void dm::Command4_Click() { close(); }
+
+platform::PrintableReport dm::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    platform::SetTable(report, *ui->Grid1);
+    report.results = platform::LabelledBoxes({ui->Text1_0, ui->Text2_0, ui->Text3_0, ui->Text4_0,
+                                              ui->Text1_1, ui->Text2_1, ui->Text3_1, ui->Text4_1});
+    platform::AddPlot(report, QStringLiteral("洞门圈与实测点"), *ui->ringPlot);
+    return report;
+}

@@ -12,6 +12,10 @@
 
 class QLineEdit;
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class dm;
 }
@@ -23,6 +27,9 @@ public:
     ~dm() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Command1_Click(); // "读取数据": a portal file into the point table and Grid1
     void Command3_Click(); // "计算洞门中心坐标": the two ring fits into the result boxes
     void Command2_Click(); // "生成EXCEL": the worksheet, written and opened

@@ -5,6 +5,7 @@
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
 #include "platform/plot_view.h"
+#include "platform/print_report.h"
 #include "platform/report_box.h"
 #include "platform/ring_plot.h"
 #include "tunnel/sddm_calc.h"
@@ -25,6 +26,7 @@ sddm::sddm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::sddm>()) 
     connect(ui->Command2, &QPushButton::clicked, this, &sddm::Command2_Click);
     connect(ui->Command4, &QPushButton::clicked, this, &sddm::Command4_Click);
     connect(ui->sectionNumber, &QSpinBox::valueChanged, this, &sddm::DrawSection);
+    platform::AddPrintButton(ui->Command4, [this] { return Report(); });
 }
 
 sddm::~sddm() = default;
@@ -65,3 +67,11 @@ void sddm::DrawSection(int number) {
 void sddm::Command2_Click() { platform::SaveReportAs(this, ui->Text1->toPlainText()); }
 
 void sddm::Command4_Click() { close(); }
+
+platform::PrintableReport sddm::Report() const {
+    platform::PrintableReport report;
+    report.title = windowTitle();
+    report.textLines = platform::ReportLines(ui->Text1->toPlainText());
+    platform::AddPlot(report, QStringLiteral("断面 ") + ui->sectionName->text(), *ui->ringPlot);
+    return report;
+}

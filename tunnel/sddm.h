@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+namespace platform {
+struct PrintableReport;
+}
+
 namespace Ui {
 class sddm;
 }
@@ -20,6 +24,9 @@ public:
     ~sddm() override;
 
 private:
+    // The report the "打印/PDF" button prints: the inputs and what the window shows.
+    platform::PrintableReport Report() const;
+
     void Command1_Click(); // "打开断面文件": one more block of section lines in Text1
     void Command2_Click(); // "保存结果": Text1 to a text file
     void Command4_Click(); // "退   出"

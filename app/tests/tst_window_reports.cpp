@@ -2,13 +2,26 @@
 // report with a plot) writes a PDF that poppler reads back with every figure the window shows.
 // With VANTREL_REPORT_SAMPLES set to a folder, the first page of each is also rendered there as
 // a PNG (docs/report-samples holds the ones in the repository).
+#include "levelling/dini.h"
+#include "levelling/shui.h"
 #include "platform/automation.h"
 #include "platform/grid.h"
 #include "platform/print_report.h"
 #include "platform/tests/pdf_file.h"
 #include "platform/tests/window_driver.h"
+#include "route/qxshu.h"
+#include "route/xlsj.h"
+#include "route/yqx.h"
 #include "route/zhqx.h"
+#include "shaft/dgc.h"
+#include "shaft/nxsj.h"
+#include "shaft/sjg.h"
+#include "tools/zbxt.h"
+#include "tools/zbzh.h"
+#include "tunnel/dgdx.h"
 #include "tunnel/dgzt.h"
+#include "tunnel/dm.h"
+#include "tunnel/sddm.h"
 
 #include <QDir>
 #include <QPainter>
@@ -17,6 +30,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 using namespace driver;
 
@@ -47,7 +63,23 @@ void KeepSample(const QString &pdfPath, const QString &name) {
     QVERIFY(pdf::RenderPage(pdfPath, 1, QDir(folder).filePath(name + QStringLiteral(".png")), 80));
 }
 
+// The "打印/PDF" button in sight: a window of several pages has one on each.
+QPushButton *PrintButton(QWidget &window) {
+    for (QPushButton *button : window.findChildren<QPushButton *>(QStringLiteral("printReport")))
+        if (button->isVisibleTo(&window) && button->text() == QStringLiteral("打印/PDF"))
+            return button;
+    return nullptr;
+}
+
+using MakeWindow = std::function<std::unique_ptr<QWidget>()>;
+
+template <typename Window> MakeWindow Make() {
+    return [] { return std::make_unique<Window>(); };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(MakeWindow)
 
 class WindowReportsTest : public QObject {
     Q_OBJECT
@@ -56,6 +88,8 @@ private slots:
     void initTestCase();
     void init() { ForgetRecorded(); }
 
+    void everyWindowPrints_data();
+    void everyWindowPrints();
     void reportBoxWindow();
     void tableWindow();
     void plotReport();
@@ -80,8 +114,52 @@ QString WindowReportsTest::PrintToPdf(QWidget &window, const QString &name) {
     platform::QueueReportAnswer(QStringLiteral("地铁3号线"), QStringLiteral("2026年12月13日"),
                                 false);
     platform::QueueFileAnswer(path);
-    ClickButton(window, QStringLiteral("printReport"), QStringLiteral("打印/PDF"));
+    QPushButton *button = PrintButton(window);
+    if (button == nullptr)
+        return QStringLiteral("<no 打印/PDF button in sight>");
+    QTest::mouseClick(button, Qt::LeftButton);
     return path;
+}
+
+void WindowReportsTest::everyWindowPrints_data() {
+    QTest::addColumn<MakeWindow>("make");
+    QTest::newRow("shui") << Make<shui>();
+    QTest::newRow("dini") << Make<dini>();
+    QTest::newRow("dgzt") << Make<dgzt>();
+    QTest::newRow("dm") << Make<dm>();
+    QTest::newRow("sddm") << Make<sddm>();
+    QTest::newRow("dgdx") << Make<dgdx>();
+    QTest::newRow("yqx") << Make<yqx>();
+    QTest::newRow("zhqx") << Make<zhqx>();
+    QTest::newRow("qxshu") << Make<qxshu>();
+    QTest::newRow("xlsj") << Make<xlsj>();
+    QTest::newRow("dgc") << Make<dgc>();
+    QTest::newRow("nxsj") << Make<nxsj>();
+    QTest::newRow("sjg") << Make<sjg>();
+    QTest::newRow("zbzh") << Make<zbzh>();
+    QTest::newRow("zbxt") << Make<zbxt>();
+}
+
+// Each window with a report or a result table has the command, next to its others, and it
+// writes a one-page PDF headed by the window's title even before anything is computed.
+void WindowReportsTest::everyWindowPrints() {
+    QFETCH(MakeWindow, make);
+    const std::unique_ptr<QWidget> window = make();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QPushButton *button = PrintButton(*window);
+    QVERIFY(button != nullptr);
+    QVERIFY(button->parentWidget()->layout() != nullptr);
+    const QString path = PrintToPdf(*window, QTest::currentDataTag() + QStringLiteral(".pdf"));
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    QVERIFY2(pdf::PageCount(path) >= 1, qPrintable(path));
+    QVERIFY(pdf::Text(path, 1).contains(window->windowTitle()));
+    if (const QString shots = qEnvironmentVariable("VANTREL_WINDOW_SHOTS"); !shots.isEmpty()) {
+        window->grab().save(QDir(shots).filePath(QTest::currentDataTag() + QStringLiteral(".png")));
+        pdf::RenderPage(path, 1,
+                        QDir(shots).filePath(QTest::currentDataTag() + QStringLiteral("-pdf.png")),
+                        60);
+    }
 }
 
 // dgzt: the inputs as typed and every figure of the result box, in the box's order.
