@@ -57,10 +57,11 @@ inline constexpr int kMaxKeptSections = 100000;
 
 // The sections before a fault are reported all the same, so the fault stands beside them.
 struct SectionsRead {
-    std::string lines;             // one report line per complete section
-    int sections = 0;              // complete sections read
-    std::optional<Fault> fault;    // the section that stopped the reading; none otherwise
-    std::vector<Section> surveyed; // the reported sections, the first kMaxKeptSections of them
+    std::string lines;          // one report line per complete section
+    int sections = 0;           // complete sections read
+    std::optional<Fault> fault; // the section that stopped the reading; none otherwise
+    // The reported sections, the first kMaxKeptSections of them.
+    std::vector<Section> surveyed;
 };
 
 // Reads sections to the end of the file: a label line, then 24 fields, point label, X, Y, Z
