@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/window_registry.h"
 #include "platform/fonts.h"
+#include "platform/launch.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -20,6 +21,9 @@ int main(int argc, char *argv[]) {
     if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
+
+    // Files shown in the editor or spreadsheet by earlier runs, once a day has passed.
+    platform::RemoveOldPrivateFolders();
 
     app::RegisterWindows();
     app::WindowRegistry::Instance().Open(QStringLiteral("my"));

@@ -15,6 +15,7 @@ struct AutomationState {
     bool headless = false;
     QQueue<QString> fileAnswers;
     int progressCancels = 0;
+    int noPrograms = 0;
     QQueue<bool> overwriteAnswers;
     QStringList overwriteQuestions;
     QStringList messages;
@@ -35,6 +36,8 @@ bool IsHeadless() { return State().headless; }
 void QueueFileAnswer(const QString &path) { State().fileAnswers.enqueue(path); }
 
 void QueueProgressCancel() { ++State().progressCancels; }
+
+void QueueNoProgram() { ++State().noPrograms; }
 
 void QueueOverwriteAnswer(bool replace) { State().overwriteAnswers.enqueue(replace); }
 
@@ -61,6 +64,13 @@ bool TakeQueuedProgressCancel() {
     if (State().progressCancels == 0)
         return false;
     --State().progressCancels;
+    return true;
+}
+
+bool TakeQueuedNoProgram() {
+    if (State().noPrograms == 0)
+        return false;
+    --State().noPrograms;
     return true;
 }
 

@@ -27,6 +27,10 @@ void QueueProgressCancel();
 void QueueOverwriteAnswer(bool replace);
 QStringList TakeOverwriteQuestions();
 
+// The next document handed to the desktop finds no program for its type, as on a desktop with
+// no text editor or spreadsheet program; in headless mode and out of it.
+void QueueNoProgram();
+
 // Texts of the message boxes recorded in headless mode since the last call.
 QStringList TakeMessages();
 

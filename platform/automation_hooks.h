@@ -18,6 +18,9 @@ bool AnswerOverwrite(const QString &path);
 // Whether a progress cancellation is queued, removing it.
 bool TakeQueuedProgressCancel();
 
+// Whether a "no program" answer is queued, removing it.
+bool TakeQueuedNoProgram();
+
 void RecordMessage(const QString &text);
 void RecordOpenedDocument(const QString &path);
 

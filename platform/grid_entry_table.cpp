@@ -6,6 +6,7 @@
 #include "platform/cell_editor.h"
 #include "platform/grid.h"
 #include "platform/keys.h"
+#include "platform/table_copy.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ GridEntryTable::GridEntryTable(Grid *grid, QLineEdit *editor, QObject *parent)
     connect(grid_, &Grid::MouseReleased, this, &GridEntryTable::GridMouseReleased);
     connect(grid_, &Grid::Scrolled, this, &GridEntryTable::GridScrolled);
     connect(editor_, &QLineEdit::textChanged, this, &GridEntryTable::EditorTextChanged);
+    AddCopyCommands(grid_, [this] { Paste(); });
 }
 
 void GridEntryTable::Setup(int rows, const QStringList &captions) {
@@ -119,12 +121,6 @@ void GridEntryTable::GridKeyPressed(QKeyEvent *event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing_) {
         event->accept();
         OpenEditor(grid_->Row(), grid_->Col());
-    } else if (event->matches(QKeySequence::Copy)) {
-        event->accept();
-        CopySelection();
-    } else if (event->matches(QKeySequence::Paste)) {
-        event->accept();
-        Paste();
     }
 }
 
@@ -193,23 +189,6 @@ void GridEntryTable::HighlightColumns(Qt::KeyboardModifiers modifiers) {
     grid_->SetRow(row);
     grid_->SetRowSel(rowSel);
     grid_->SetColSel(colSel);
-}
-
-void GridEntryTable::CopySelection() const {
-    const int top = std::min(grid_->Row(), grid_->RowSel());
-    const int bottom = std::max(grid_->Row(), grid_->RowSel());
-    const int left = std::min(grid_->Col(), grid_->ColSel());
-    const int right = std::max(grid_->Col(), grid_->ColSel());
-    QString text;
-    for (int r = top; r <= bottom; ++r) {
-        for (int c = left; c <= right; ++c) {
-            if (c > left)
-                text += u'\t';
-            text += grid_->TextMatrix(r, c);
-        }
-        text += u'\n';
-    }
-    QGuiApplication::clipboard()->setText(text);
 }
 
 void GridEntryTable::Paste() {

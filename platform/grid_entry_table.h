@@ -27,8 +27,9 @@ class Grid;
 //    (a click elsewhere) closes it, and scrolling the grid cancels it as Esc does.
 //  - A header click highlights whole columns, Ctrl+click adds columns to the set, a plain
 //    click elsewhere clears it. The colours stay after the selection moves on.
-//  - Ctrl+C copies the selected cells as tab-separated lines; Ctrl+V pastes such text (from a
-//    spreadsheet) from the current cell rightwards and downwards, cut at the table's edges.
+//  - Ctrl+C and the right-click menu copy the selected cells as tab-separated lines; Ctrl+V and
+//    the menu paste such text (from a spreadsheet) from the current cell rightwards and
+//    downwards, cut at the table's edges.
 // Nothing typed is checked: the windows read the cells leniently when they compute.
 class GridEntryTable : public QObject {
     Q_OBJECT
@@ -68,7 +69,6 @@ private:
     void CloseEditor();
     void HighlightColumns(Qt::KeyboardModifiers modifiers);
     void PaintCells(int top, int left, int bottom, int right, const QColor &color);
-    void CopySelection() const;
     void Paste();
 
     Grid *grid_;

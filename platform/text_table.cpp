@@ -2,6 +2,7 @@
 #include "platform/text_table.h"
 
 #include "platform/bridge.h"
+#include "platform/table_copy.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,63 +14,24 @@
 namespace platform {
 namespace {
 
-// Ctrl+C, Ctrl+V and Delete on a table view, for the model Attach put on it.
-class ClipboardKeys : public QObject {
+// Delete on an editable table view clears the selected cells of the model Attach put on it.
+class DeleteKey : public QObject {
 public:
-    ClipboardKeys(QTableView *view, TextModel *model, bool editable)
-        : QObject(view), view_(view), model_(model), editable_(editable) {}
+    DeleteKey(QTableView *view, TextModel *model) : QObject(view), view_(view), model_(model) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched != view_ || event->type() != QEvent::KeyPress)
+        if (watched != view_ || event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent *>(event)->key() != Qt::Key_Delete)
             return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Copy)) {
-            Copy();
-            return true;
-        }
-        if (editable_ && key->matches(QKeySequence::Paste)) {
-            const QModelIndex at = view_->currentIndex();
-            model_->Paste(at.isValid() ? at.row() : 0, at.isValid() ? at.column() : 0,
-                          QApplication::clipboard()->text());
-            return true;
-        }
-        if (editable_ && key->key() == Qt::Key_Delete) {
-            for (const QModelIndex &i : view_->selectionModel()->selectedIndexes())
-                model_->setData(i, QString(), Qt::EditRole);
-            return true;
-        }
-        return false;
+        for (const QModelIndex &i : view_->selectionModel()->selectedIndexes())
+            model_->setData(i, QString(), Qt::EditRole);
+        return true;
     }
 
 private:
-    void Copy() const {
-        const QModelIndexList cells = view_->selectionModel()->selectedIndexes();
-        if (cells.isEmpty())
-            return;
-        int top = cells[0].row(), bottom = top, left = cells[0].column(), right = left;
-        for (const QModelIndex &i : cells) {
-            top = std::min(top, i.row());
-            bottom = std::max(bottom, i.row());
-            left = std::min(left, i.column());
-            right = std::max(right, i.column());
-        }
-        QString text;
-        for (int r = top; r <= bottom; ++r) {
-            for (int c = left; c <= right; ++c) {
-                if (c > left)
-                    text += u'\t';
-                if (view_->selectionModel()->isSelected(model_->index(r, c)))
-                    text += model_->Text(r, c);
-            }
-            text += u'\n';
-        }
-        QApplication::clipboard()->setText(text);
-    }
-
     QTableView *view_;
     TextModel *model_;
-    bool editable_;
 };
 
 } // namespace
@@ -217,7 +179,16 @@ TextModel *AttachTextTable(QTableView *view, const QStringList &headers, bool ed
     view->horizontalHeader()->setStretchLastSection(true);
     if (!editable)
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->installEventFilter(new ClipboardKeys(view, model, editable));
+    if (editable) {
+        view->installEventFilter(new DeleteKey(view, model));
+        AddCopyCommands(view, [view, model] {
+            const QModelIndex at = view->currentIndex();
+            model->Paste(at.isValid() ? at.row() : 0, at.isValid() ? at.column() : 0,
+                         QApplication::clipboard()->text());
+        });
+    } else {
+        AddCopyCommands(view);
+    }
     return model;
 }
 

@@ -45,8 +45,9 @@ private:
     bool editable_;
 };
 
-// A model on `view`, with Ctrl+C copying the selected cells as tab-separated lines and, for an
-// editable table, Ctrl+V pasting from the current cell and Delete clearing the selected cells.
+// A model on `view`, with Ctrl+C and the right-click menu copying the selected cells as
+// tab-separated lines (platform/table_copy.h) and, for an editable table, Ctrl+V and the menu
+// pasting from the current cell and Delete clearing the selected cells.
 TextModel *AttachTextTable(QTableView *view, const QStringList &headers, bool editable);
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/progress.h"
 #include "platform/spreadsheet.h"
+#include "platform/table_copy.h"
 #include "route/zhqx_calc.h"
 #include "ui_zhqx.h"
 
@@ -16,6 +17,7 @@
 zhqx::zhqx(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zhqx>()) {
     ui->setupUi(this);
     platform::Grid *grid = ui->MSFlexGrid1;
+    platform::AddCopyCommands(grid);
     grid->SetFixedCols(0);
     grid->SetFixedRows(1);
     grid->SetCols(7);

@@ -6,13 +6,12 @@
 #include "platform/dialogs.h"
 #include "platform/file_commands.h"
 #include "platform/spreadsheet.h"
+#include "platform/table_copy.h"
 #include "platform/textfile.h"
 #include "ui_zbxt.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QTableView>
 
 #include <algorithm>
@@ -87,58 +86,12 @@ bool ZbxtTableModel::setData(const QModelIndex &index, const QVariant &value, in
 
 namespace {
 
-// The selected cells as tab-separated lines, the rectangle that holds them.
-void CopySelection(QTableView *view) {
-    const QModelIndexList cells = view->selectionModel()->selectedIndexes();
-    if (cells.isEmpty())
-        return;
-    int top = cells.front().row(), bottom = top, left = cells.front().column(), right = left;
-    for (const QModelIndex &i : cells) {
-        top = std::min(top, i.row());
-        bottom = std::max(bottom, i.row());
-        left = std::min(left, i.column());
-        right = std::max(right, i.column());
-    }
-    QString text;
-    const QAbstractItemModel *model = view->model();
-    for (int r = top; r <= bottom; ++r) {
-        for (int c = left; c <= right; ++c) {
-            if (c > left)
-                text += QLatin1Char('\t');
-            if (view->selectionModel()->isSelected(model->index(r, c)))
-                text += model->data(model->index(r, c)).toString();
-        }
-        text += QLatin1Char('\n');
-    }
-    QApplication::clipboard()->setText(text);
-}
-
-// Ctrl+C on a table copies its selection, whether or not the window is the active one (a
-// shortcut would need it to be).
-class CopyKey : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        const bool copy =
-            (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
-            static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy);
-        if (!copy)
-            return false;
-        if (event->type() == QEvent::ShortcutOverride) {
-            event->accept(); // the key comes to the table, not to a menu shortcut
-            return true;
-        }
-        CopySelection(static_cast<QTableView *>(watched));
-        return true;
-    }
-};
-
 ZbxtTableModel *AttachModel(QTableView *view) {
     auto *model = new ZbxtTableModel(view);
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->installEventFilter(new CopyKey(view));
+    platform::AddCopyCommands(view);
     return model;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/bridge.h"
 #include "platform/file_commands.h"
+#include "platform/line_view.h"
 #include "platform/progress.h"
 #include "tools/zbzh_calc.h"
 #include "ui_zbzh.h"
@@ -19,7 +20,7 @@ zbzh::zbzh(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::zbzh>()) 
 zbzh::~zbzh() = default;
 
 void zbzh::Command2_Click() {
-    ui->Text10->clear();
+    ui->Text10->SetText(QString());
     const std::string SJx = BoxText(ui->Text1), SJy = BoxText(ui->Text2);
     const std::string Xb1 = BoxText(ui->Text3), Yb1 = BoxText(ui->Text4);
     const std::string STx = BoxText(ui->Text6), STy = BoxText(ui->Text7);
@@ -39,12 +40,13 @@ void zbzh::Command2_Click() {
     platform::ProgressDialog progress(this, QStringLiteral("正在转换坐标…"));
     if (!zbzh_calc::ReadPointFile(*file, list, &progress))
         return;
-    // The box is filled once: appending point by point would lay out the text again each time.
-    ui->Text10->setPlainText(QString::fromStdString(list.Text()));
+    // Filled once, into a line view: a million points show at once, where a text box took
+    // seconds to lay them out.
+    ui->Text10->SetText(QString::fromStdString(list.Text()));
     if (const auto note = list.Note())
         platform::ShowFault(this, *note);
 }
 
-void zbzh::Command3_Click() { platform::SaveReportAs(this, ui->Text10->toPlainText()); }
+void zbzh::Command3_Click() { platform::SaveReportAs(this, ui->Text10->PlainText()); }
 
 void zbzh::Command4_Click() { close(); }

@@ -6,6 +6,7 @@
 #include "platform/file_commands.h"
 #include "platform/launch.h"
 #include "platform/spreadsheet.h"
+#include "platform/table_copy.h"
 #include "ui_dm.h"
 
 namespace {
@@ -23,6 +24,7 @@ dm::dm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dm>()) {
     secondBoxes = {ui->Text1_1, ui->Text2_1, ui->Text3_1, ui->Text4_1};
 
     platform::Grid *grid = ui->Grid1;
+    platform::AddCopyCommands(grid);
     grid->SetFixedCols(0);
     grid->SetFixedRows(1);
     grid->SetCols(4);

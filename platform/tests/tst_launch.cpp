@@ -5,6 +5,7 @@
 #include "platform/tests/file_bytes.h"
 #include "platform/tests/window_driver.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,15 +25,22 @@ private slots:
     void editorFileCannotBeWritten();
     void privateFolderCannotBeMade();
     void documentRecordedNotLaunched();
+    void noProgramNamesTheWrittenFile();
+    void oldRunFoldersRemoved();
 
 private:
     QTemporaryDir workDir_;
+    // The system's temporary location for this test, so that cleaning up after earlier runs
+    // never reaches the folders of anything else running on the machine.
+    QTemporaryDir tmpRoot_;
     QString startDir_;
 };
 
 void LaunchTest::initTestCase() {
     driver::StartHeadless();
     QVERIFY(workDir_.isValid());
+    QVERIFY(tmpRoot_.isValid());
+    qputenv("TMPDIR", QFile::encodeName(tmpRoot_.path()));
     // The old program wrote temp.txt into the current folder; make that a folder we can watch.
     startDir_ = QDir::currentPath();
     QVERIFY(QDir::setCurrent(workDir_.path()));
@@ -97,10 +105,7 @@ void LaunchTest::privateFolderCannotBeMade() {
     const bool shown = platform::OpenInEditor(nullptr, QStringLiteral("报告"));
     const QStringList messages = platform::TakeMessages();
 
-    if (tmpdir.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", tmpdir);
+    qputenv("TMPDIR", tmpdir);
     QVERIFY(!shown);
     QCOMPARE(platform::TakeOpenedDocuments(), QStringList());
     QCOMPARE(messages, QStringList{QStringLiteral("无法创建临时文件夹：\n") +
@@ -118,6 +123,58 @@ void LaunchTest::documentRecordedNotLaunched() {
     QCOMPARE(platform::TakeOpenedDocuments(), QStringList{path});
     QCOMPARE(platform::TakeOpenedDocuments(), QStringList());
     QCOMPARE(platform::TakeMessages(), QStringList());
+}
+
+void LaunchTest::noProgramNamesTheWrittenFile() {
+    platform::QueueNoProgram();
+    QVERIFY(!platform::OpenInEditor(nullptr, QStringLiteral("报告")));
+    const QString path =
+        QFileInfo(QDir(platform::PrivateFolder(nullptr)).filePath("temp.txt")).absoluteFilePath();
+    QCOMPARE(platform::TakeOpenedDocuments(), QStringList());
+    QCOMPARE(platform::TakeMessages(),
+             QStringList{QStringLiteral("没有可以打开此文件的程序，文件已写入：\n") +
+                         QDir::toNativeSeparators(path)});
+    // The file is there for the user to open by hand.
+    QCOMPARE(ReadBytes(path), QByteArray("\xB1\xA8\xB8\xE6\r\n"));
+
+    // Only the next launch finds no program.
+    QVERIFY(platform::OpenInEditor(nullptr, QStringLiteral("报告")));
+    QCOMPARE(platform::TakeOpenedDocuments(),
+             QStringList{QDir(platform::PrivateFolder(nullptr)).filePath("temp.txt")});
+    QCOMPARE(platform::TakeMessages(), QStringList());
+}
+
+void LaunchTest::oldRunFoldersRemoved() {
+    const QString own = platform::PrivateFolder(nullptr);
+    QVERIFY(!own.isEmpty());
+    const QDir root(QFileInfo(own).path());
+    QCOMPARE(root.canonicalPath(), QDir(tmpRoot_.path()).canonicalPath());
+    const auto writeFile = [&root](const QString &name, const QDateTime &changed) {
+        QFile file(root.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("x") == 1);
+        QVERIFY(file.flush());
+        if (changed.isValid())
+            QVERIFY(file.setFileTime(changed, QFileDevice::FileModificationTime));
+    };
+    // Earlier runs: one left alone since, one whose file an editor saved later, one nested.
+    for (const char *folder : {"vantrel-abc123/sub", "vantrel-def456", "other-old01"})
+        QVERIFY(root.mkpath(QString::fromLatin1(folder)));
+    writeFile("vantrel-abc123/sub/temp.txt", {});
+    writeFile("vantrel-def456/temp.txt", QDateTime::currentDateTime().addDays(3));
+    writeFile("vantrel-abc12", {}); // a file, not a run's folder
+
+    // Within a day of the last change nothing goes.
+    QCOMPARE(platform::RemoveOldPrivateFolders(root.path(), QDateTime::currentDateTime()), 0);
+
+    const QDateTime twoDaysOn = QDateTime::currentDateTime().addDays(2);
+    QCOMPARE(platform::RemoveOldPrivateFolders(root.path(), twoDaysOn), 1);
+    QVERIFY(!root.exists("vantrel-abc123"));
+    QVERIFY(root.exists("vantrel-def456/temp.txt"));
+    QVERIFY(root.exists("other-old01"));
+    QVERIFY(root.exists("vantrel-abc12"));
+    // This run's own folder stays, however old its files.
+    QVERIFY(QFileInfo(own).isDir());
 }
 
 QTEST_MAIN(LaunchTest)

@@ -6,7 +6,9 @@
 #include "platform/tests/xlsx_cells.h"
 #include "route/zhqx.h"
 
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +34,7 @@ private slots:
     void cancelledTableKeepsTheTable();
     void workbookHoldsInputsAndTable();
     void workbookCancelled();
+    void gridCopiesAsTabSeparatedText();
 
 private:
     static void Compute(QWidget &w) {
@@ -293,3 +296,40 @@ void TestZhqx::workbookCancelled() {
 
 QTEST_MAIN(TestZhqx)
 #include "tst_zhqx.moc"
+
+void TestZhqx::gridCopiesAsTabSeparatedText() {
+    zhqx w;
+    w.show();
+    TypeWorked(w);
+    Compute(w);
+    platform::Grid *grid = Grid(w);
+    QString expected;
+    for (int row = 2; row <= 4; ++row)
+        expected += RowOf(w, row).join(u'\t') + u'\n';
+    QCOMPARE(expected.count(u'\t'), 3 * 6);
+
+    // Ctrl+C on the grid.
+    grid->SetRow(2);
+    grid->SetCol(0);
+    grid->SetRowSel(4);
+    grid->SetColSel(6);
+    QApplication::clipboard()->clear();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+
+    // The right-click menu's 复制, on a selection made from its far corner.
+    grid->SetRow(4);
+    grid->SetCol(6);
+    grid->SetRowSel(2);
+    grid->SetColSel(0);
+    QApplication::clipboard()->clear();
+    emit grid->customContextMenuRequested(QPoint(5, 5));
+    auto *menu = grid->findChild<QMenu *>();
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->actions().size(), 1); // a result table takes no paste
+    QCOMPARE(menu->actions().front()->text(), QStringLiteral("复制\tCtrl+C"));
+    menu->actions().front()->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+    menu->close();
+}
