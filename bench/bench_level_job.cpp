@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -107,22 +108,32 @@ private:
     std::size_t next_ = 0;
 };
 
+// CPU milliseconds of the process so far, every thread's.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // The text read and the points numbered, as the job starts; the report blocks are written only
 // with `text` Written.
 shui_calc::LevellingNetwork
 ReadAndNumber(const NetworkText &text,
               shui_calc::ReportText report = shui_calc::ReportText::Skipped,
-              std::string *summary = nullptr) {
+              std::string *summary = nullptr, double *textMs = nullptr) {
+    const double at = textMs != nullptr ? CpuMs() : 0;
     TextSource knownSource(text.known), obsSource(text.observations);
     auto known = level_io::ReadNetworkText(knownSource);
     auto obs = level_io::ReadNetworkText(obsSource);
     if (core::FaultOf(known) || core::FaultOf(obs))
         std::abort();
+    const std::vector<shui_calc::ObservationRow> rows =
+        level_io::AdjustmentRows(std::move(std::get<level_io::NetworkFile>(obs).observations));
+    if (textMs != nullptr)
+        *textMs = CpuMs() - at;
     shui_calc::LevellingNetwork net;
-    const auto read = shui_calc::ReadNetwork(
-        std::get<level_io::NetworkFile>(known).known,
-        level_io::AdjustmentRows(std::move(std::get<level_io::NetworkFile>(obs).observations)), net,
-        report);
+    const auto read =
+        shui_calc::ReadNetwork(std::get<level_io::NetworkFile>(known).known, rows, net, report);
     if (core::FaultOf(read))
         std::abort();
     if (summary != nullptr)
@@ -166,6 +177,39 @@ void BM_WholeJob(benchmark::State &state, Shape shape,
     state.counters["closures"] = static_cast<double>(closures);
     if (report == shui_calc::ReportText::Written)
         state.counters["report_bytes"] = static_cast<double>(reportBytes);
+}
+
+// The job's stages apart on the same networks: the text read (text_ms of it the rows from the
+// text) and the points numbered; the
+// adjustment with σ of every point; the misclosures and the other precision figures. CPU
+// milliseconds of the process, as the whole job is measured.
+void BM_Stages(benchmark::State &state, Shape shape) {
+    const NetworkText &text = Cached(shape, static_cast<int>(state.range(0)));
+    const level_class::ClassLimits limits = *level_class::Preset("国家二等");
+    double textMs = 0, readMs = 0, adjustMs = 0, precisionMs = 0;
+    for (auto _ : state) {
+        double at = CpuMs();
+        shui_calc::LevellingNetwork net =
+            ReadAndNumber(text, shui_calc::ReportText::Skipped, nullptr, &textMs);
+        readMs = CpuMs() - at;
+        at = CpuMs();
+        if (core::FaultOf(shui_calc::ApproximateHeights(net)))
+            std::abort();
+        shui_calc::AdjustmentDetail detail;
+        if (core::FaultOf(shui_calc::Adjust(net, shui_calc::Route::Sparse, &detail,
+                                            shui_calc::ReportText::Skipped)))
+            std::abort();
+        adjustMs = CpuMs() - at;
+        at = CpuMs();
+        const auto precision =
+            level_precision::Evaluate(net, detail, level_precision::DistanceUnit::Metres, limits);
+        benchmark::DoNotOptimize(precision.sigma.data());
+        precisionMs = CpuMs() - at;
+    }
+    state.counters["text_ms"] = textMs;
+    state.counters["read_ms"] = readMs;
+    state.counters["adjust_ms"] = adjustMs;
+    state.counters["precision_ms"] = precisionMs;
 }
 
 // Approximate heights alone: each point looks only at its own observations, so the time grows
@@ -286,6 +330,8 @@ void BM_WholeJobCorridor(benchmark::State &state) { BM_WholeJob(state, Shape::Co
 void BM_WholeJobWithReportText(benchmark::State &state) {
     BM_WholeJob(state, Shape::Lattice, shui_calc::ReportText::Written);
 }
+void BM_StagesLattice(benchmark::State &state) { BM_Stages(state, Shape::Lattice); }
+void BM_StagesCorridor(benchmark::State &state) { BM_Stages(state, Shape::Corridor); }
 void BM_CholmodLattice(benchmark::State &state) { BM_CholmodHeightsOnly(state, Shape::Lattice); }
 void BM_CholmodCorridor(benchmark::State &state) { BM_CholmodHeightsOnly(state, Shape::Corridor); }
 
@@ -313,6 +359,16 @@ BENCHMARK(BM_WholeJobCorridor)
 BENCHMARK(BM_CholmodCorridor)
     ->Arg(2000)
     ->Arg(50000)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StagesLattice)
+    ->Arg(2000)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StagesCorridor)
+    ->Arg(2000)
     ->Arg(200000)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

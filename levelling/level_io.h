@@ -7,6 +7,7 @@
 #include "levelling/dini_calc.h"
 #include "levelling/shui_calc.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct ObservationLine {
     std::string dh;       // metres
     std::string dist;     // in the distance unit of the job
     std::string stations; // number of set-ups, "" when the file has none
+    // The values of `dh` and `dist` as core::ParseNumberStrict reads those texts, when the file
+    // reader has read them so (plain ASCII fields); empty otherwise. Whoever changes a text
+    // clears its value.
+    std::optional<double> dhValue = std::nullopt;
+    std::optional<double> distValue = std::nullopt;
 };
 
 // What a file held.

@@ -346,10 +346,10 @@ Outcome<std::string> ReadNetwork(const std::vector<KnownRow> &known,
     net.ObsDist.resize(observations.size() + 1, 0.0);
     for (std::size_t j = 0; j < observations.size(); ++j) {
         const ObservationRow &row = observations[j];
-        const auto dh = core::ParseNumberStrict(row.dh);
+        const auto dh = row.dhValue ? row.dhValue : core::ParseNumberStrict(row.dh);
         if (!dh)
             return fail(RowFault(Fault::Kind::BadHeightDifference, j + 1));
-        const auto dist = core::ParseNumberStrict(row.dist);
+        const auto dist = row.distValue ? row.distValue : core::ParseNumberStrict(row.dist);
         if (!dist)
             return fail(RowFault(Fault::Kind::BadDistance, j + 1));
         net.ObsDh[j + 1] = *dh;

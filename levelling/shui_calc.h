@@ -5,6 +5,7 @@
 #include "core/outcome.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,11 @@ struct ObservationRow {
     std::string to;   // fore staff point
     std::string dh;   // height of `to` minus height of `from`, metres
     std::string dist; // length of the run, only its inverse is used as weight
+    // The values of `dh` and `dist` when a file reader has already read those very texts with
+    // core::ParseNumberStrict, so they are not read twice; empty otherwise. Whoever changes a
+    // text clears its value.
+    std::optional<double> dhValue = std::nullopt;
+    std::optional<double> distValue = std::nullopt;
 };
 
 // One data row of the known-point grid.
