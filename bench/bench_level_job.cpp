@@ -305,9 +305,10 @@ void BM_ReportBox(benchmark::State &state) {
     platform::LineView box;
     bench::ShowSettled(box, 900, 600);
     int lines = 0;
-    // Where the time goes: the text set and drawn at its end (as the window leaves it), then
-    // the first page drawn, which holds the line of every point name.
-    double setMs = 0, topMs = 0;
+    // Where the time goes: the text set and its first page drawn (the box shows a new text
+    // from its top; that page holds the line of every point name, 1,600,000 characters), the
+    // end drawn, the top drawn again, and scrolled to the right end of its longest line.
+    double setMs = 0, endMs = 0, topMs = 0, rightMs = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -315,14 +316,25 @@ void BM_ReportBox(benchmark::State &state) {
         QApplication::processEvents();
         setMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         timer.restart();
+        box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        endMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
         box.verticalScrollBar()->setValue(0);
         QApplication::processEvents();
         topMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        box.horizontalScrollBar()->setValue(box.horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        rightMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        box.horizontalScrollBar()->setValue(0);
         lines = box.LineCount();
     }
     state.counters["lines"] = lines;
-    state.counters["set_and_show_end_ms"] = setMs;
+    state.counters["set_and_show_top_ms"] = setMs;
+    state.counters["show_end_ms"] = endMs;
     state.counters["show_top_ms"] = topMs;
+    state.counters["show_top_right_ms"] = rightMs;
 }
 
 void BM_WholeJobLattice(benchmark::State &state) { BM_WholeJob(state, Shape::Lattice); }
