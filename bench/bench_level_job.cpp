@@ -307,8 +307,9 @@ void BM_ReportBox(benchmark::State &state) {
     int lines = 0;
     // Where the time goes: the text set and its first page drawn (the box shows a new text
     // from its top; that page holds the line of every point name, 1,600,000 characters), the
-    // end drawn, the top drawn again, and scrolled to the right end of its longest line.
-    double setMs = 0, endMs = 0, topMs = 0, rightMs = 0;
+    // end drawn, the top drawn again, scrolled to the right end of its longest line, and down a
+    // line there.
+    double setMs = 0, endMs = 0, topMs = 0, rightMs = 0, rightAgainMs = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -327,6 +328,10 @@ void BM_ReportBox(benchmark::State &state) {
         box.horizontalScrollBar()->setValue(box.horizontalScrollBar()->maximum());
         QApplication::processEvents();
         rightMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        box.verticalScrollBar()->setValue(1);
+        QApplication::processEvents();
+        rightAgainMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         box.horizontalScrollBar()->setValue(0);
         lines = box.LineCount();
     }
@@ -335,6 +340,7 @@ void BM_ReportBox(benchmark::State &state) {
     state.counters["show_end_ms"] = endMs;
     state.counters["show_top_ms"] = topMs;
     state.counters["show_top_right_ms"] = rightMs;
+    state.counters["show_top_right_again_ms"] = rightAgainMs;
 }
 
 void BM_WholeJobLattice(benchmark::State &state) { BM_WholeJob(state, Shape::Lattice); }

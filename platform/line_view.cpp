@@ -183,10 +183,18 @@ public:
             x += advance;
             first += step(first);
         }
-        qreal firstX = metrics.horizontalAdvance(text.left(first));
+        // Laying out a million characters takes a good part of a second: the last place found
+        // is kept for the next page drawn at the same scroll across.
+        const std::size_t hash = qHash(text);
+        const auto placeOf = [&](qsizetype at) {
+            if (place_.hash != hash || place_.first != at || place_.font != cut.font)
+                place_ = {hash, at, cut.font, metrics.horizontalAdvance(text.left(at))};
+            return place_.x;
+        };
+        qreal firstX = placeOf(first);
         while (first > 0 && firstX > from) {
             first -= text[first - 1].isLowSurrogate() && first > 1 ? 2 : 1;
-            firstX = metrics.horizontalAdvance(text.left(first));
+            firstX = placeOf(first);
         }
         qsizetype last = first;
         for (qreal x = firstX; last < text.size() && x <= from + view->viewport()->width() + 16;) {
@@ -202,6 +210,15 @@ public:
         style->drawControl(QStyle::CE_ItemViewItem, &cut, painter, view);
         painter->restore();
     }
+
+private:
+    struct Place {
+        std::size_t hash = 0;
+        qsizetype first = -1;
+        QFont font;
+        qreal x = 0;
+    };
+    mutable Place place_;
 };
 
 } // namespace
