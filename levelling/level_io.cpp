@@ -387,21 +387,11 @@ std::vector<ObservationLine> SetupLines(const std::vector<dini_calc::SetupItems>
 
 std::vector<shui_calc::ObservationRow>
 AdjustmentRows(const std::vector<ObservationLine> &observations) {
-    std::vector<shui_calc::ObservationRow> rows;
-    rows.reserve(observations.size());
-    for (const auto &o : observations)
-        rows.push_back({o.from, o.to, o.dh, o.dist, o.dhValue, o.distValue});
-    return rows;
+    return observations;
 }
 
 std::vector<shui_calc::ObservationRow> AdjustmentRows(std::vector<ObservationLine> &&observations) {
-    std::vector<shui_calc::ObservationRow> rows;
-    rows.reserve(observations.size());
-    for (auto &o : observations)
-        rows.push_back({std::move(o.from), std::move(o.to), std::move(o.dh), std::move(o.dist),
-                        o.dhValue, o.distValue});
-    observations.clear();
-    return rows;
+    return std::move(observations);
 }
 
 } // namespace level_io

@@ -49,12 +49,14 @@ std::string MessageOf(const Fault &fault);
 
 template <typename T> using Outcome = core::Outcome<T, Fault>;
 
-// One data row of the observation grid, cell texts as typed.
+// One data row of the observation grid, cell texts as typed. The file readers fill the same
+// rows (level_io::ObservationLine), so a file's rows go into the adjustment without a copy.
 struct ObservationRow {
-    std::string from; // back staff point
-    std::string to;   // fore staff point
-    std::string dh;   // height of `to` minus height of `from`, metres
-    std::string dist; // length of the run, only its inverse is used as weight
+    std::string from;          // back staff point
+    std::string to;            // fore staff point
+    std::string dh;            // height of `to` minus height of `from`, metres
+    std::string dist;          // length of the run, only its inverse is used as weight
+    std::string stations = {}; // number of set-ups, "" when not given; not used by the adjustment
     // The values of `dh` and `dist` when a file reader has already read those very texts with
     // core::ParseNumberStrict, so they are not read twice; empty otherwise. Whoever changes a
     // text clears its value.
