@@ -1,16 +1,22 @@
 // numbers_test: box texts to numbers and numbers back to texts, as the user sees them.
 // Texts are compared exactly; the reference values are the decimal readings of the texts.
+#include "core/decimal15.h"
 #include "core/numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -380,3 +386,48 @@ TEST(RoundInt, HalvesToEvenWithinSixteenBits) {
 }
 
 } // namespace
+
+// The 15-digit decimal of a double, checked against the C library's correctly rounded
+// "%.14e" over doubles of every kind: survey-like figures with few decimals, random bit
+// patterns across the whole range (subnormals included), and the neighbours of powers of ten,
+// where a rounding up changes the exponent.
+TEST(ToDecimal15, AgreesWithTheCorrectlyRoundedFifteenDigits) {
+    const auto expected = [](double v) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.14e", v);
+        std::string text = buffer;
+        const std::size_t e = text.find('e');
+        std::string digits;
+        for (char c : text.substr(0, e))
+            if (c != '.' && c != '-')
+                digits.push_back(c);
+        while (!digits.empty() && digits.back() == '0')
+            digits.pop_back();
+        const int exponent = digits.empty() ? 0 : std::stoi(text.substr(e + 1));
+        return std::pair{digits, exponent};
+    };
+    std::vector<double> values = {0.0, -0.0, 1.0, 0.1, 1e-300, 5e-324, 2.2250738585072014e-308,
+                                  1.7976931348623157e308, 123456789012345.6, 0.3 - 0.1};
+    std::mt19937_64 random(20261213);
+    for (int i = 0; i < 200000; ++i) {
+        std::uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v))
+            values.push_back(v);
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 100000000000)) /
+                         std::pow(10.0, static_cast<int>(random() % 8)));
+    }
+    for (int p = -300; p <= 300; ++p) {
+        const double ten = std::pow(10.0, p);
+        values.insert(values.end(), {ten, std::nextafter(ten, 0.0), std::nextafter(ten, 1e308),
+                                     ten * (1 - 5e-16), ten * (1 - 4e-15)});
+    }
+    for (const double v : values) {
+        const core::detail::Decimal15 d = core::detail::ToDecimal15(v);
+        const auto [digits, exponent] = expected(v);
+        ASSERT_EQ(d.digits, digits) << std::hexfloat << v;
+        ASSERT_EQ(d.exponent, exponent) << std::hexfloat << v;
+        ASSERT_EQ(d.negative, std::signbit(v));
+    }
+}
