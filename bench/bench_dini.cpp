@@ -4,12 +4,17 @@
 #include "levelling/dini.h"
 #include "levelling/dini_calc.h"
 
+#include "platform/line_view.h"
+
+#include <QApplication>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,8 +54,8 @@ void BM_ConvertOnly(benchmark::State &state) {
 }
 BENCHMARK(BM_ConvertOnly)->Unit(benchmark::kMillisecond);
 
-// The whole command as the user meets it: reading and decoding the file, converting, and
-// filling the three boxes of a shown window, drawn once.
+// The whole command as the user meets it, from the click to the three boxes filled, drawn and
+// scrolled to their last lines: reading and decoding the file, converting, showing.
 void BM_OpenConvertShow(benchmark::State &state) {
     static const QString path = [] {
         std::string text;
@@ -62,12 +67,76 @@ void BM_OpenConvertShow(benchmark::State &state) {
     dini window;
     bench::ShowSettled(window, 1180, 660);
     auto *button = bench::Child<QPushButton>(window, QStringLiteral("Command1"));
-    for (auto _ : state)
+    std::vector<platform::LineView *> boxes;
+    for (const char *name : {"txtshow", "Txtrec", "txt"})
+        boxes.push_back(bench::Child<platform::LineView>(window, QString::fromLatin1(name)));
+    for (auto _ : state) {
         bench::ClickAnsweringFile(*button, path);
-    const auto *table = bench::Child<QPlainTextEdit>(window, QStringLiteral("Txtrec"));
-    state.counters["table_lines"] = table->blockCount();
+        for (platform::LineView *box : boxes)
+            box->scrollToBottom();
+        QApplication::processEvents();
+    }
+    state.counters["raw_lines"] = boxes[0]->LineCount();
+    state.counters["table_lines"] = boxes[1]->LineCount();
+    if (boxes[0]->LineCount() < kLines)
+        state.SkipWithError("raw records not all shown");
 }
 BENCHMARK(BM_OpenConvertShow)->Unit(benchmark::kMillisecond);
+
+// Only the showing of a finished conversion: the three texts into the window's line views, and
+// into the text boxes the window had before, for comparison; drawn and scrolled to the end.
+struct ConvertedTexts {
+    QString show, table, adjustment;
+};
+
+const ConvertedTexts &Converted() {
+    static const ConvertedTexts texts = [] {
+        dini_calc::SetupItems items;
+        dini_calc::Conversion conversion(items);
+        for (const std::string &line : RawLines())
+            conversion.AddLine(line);
+        return ConvertedTexts{QString::fromStdString(conversion.Show()),
+                              QString::fromStdString(conversion.Table()),
+                              QString::fromStdString(conversion.Adjustment())};
+    }();
+    return texts;
+}
+
+template <typename Box, typename Fill> void ShowThree(benchmark::State &state, Fill fill) {
+    const ConvertedTexts &texts = Converted();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<Box>> boxes;
+        for (int i = 0; i < 3; ++i) {
+            boxes.push_back(std::make_unique<Box>());
+            bench::ShowSettled(*boxes.back(), 400, 600);
+        }
+        state.ResumeTiming();
+        fill(*boxes[0], texts.show);
+        fill(*boxes[1], texts.table);
+        fill(*boxes[2], texts.adjustment);
+        for (const auto &box : boxes)
+            box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        state.PauseTiming();
+        boxes.clear();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ShowOnly(benchmark::State &state) {
+    ShowThree<platform::LineView>(
+        state, [](platform::LineView &box, const QString &text) { box.SetText(text); });
+}
+BENCHMARK(BM_ShowOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ShowOnlyTextBoxes(benchmark::State &state) {
+    ShowThree<QPlainTextEdit>(state, [](QPlainTextEdit &box, const QString &text) {
+        box.setLineWrapMode(QPlainTextEdit::NoWrap);
+        box.setPlainText(text);
+    });
+}
+BENCHMARK(BM_ShowOnlyTextBoxes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // bench_zbzh: a survey of 1,000,000 points read from a file, transformed and shown in the result
 // box of the coordinate transformation window, as the user does it with one button.
 #include "bench/bench_support.h"
+#include "platform/line_view.h"
 #include "tools/zbzh.h"
 #include "tools/zbzh_calc.h"
 
@@ -33,7 +34,8 @@ const QString &PointFile() {
     return path;
 }
 
-// The whole command: dialog answer, reading, transforming, filling and drawing the list.
+// The whole command, from the click to the list filled, drawn and scrolled to its last line:
+// dialog answer, reading, transforming, showing.
 void BM_ReadTransformShow(benchmark::State &state) {
     const QString &file = PointFile();
     for (auto _ : state) {
@@ -48,11 +50,13 @@ void BM_ReadTransformShow(benchmark::State &state) {
             bench::SetBoxText(*w, QString::fromLatin1(name), QString::fromLatin1(text));
         QApplication::processEvents();
         auto *read = bench::Child<QPushButton>(*w, QStringLiteral("Command2"));
-        auto *list = bench::Child<QPlainTextEdit>(*w, QStringLiteral("Text10"));
+        auto *list = bench::Child<platform::LineView>(*w, QStringLiteral("Text10"));
         state.ResumeTiming();
         bench::ClickAnsweringFile(*read, file);
+        list->scrollToBottom();
+        QApplication::processEvents();
         state.PauseTiming();
-        if (list->document()->blockCount() < kPoints)
+        if (list->LineCount() < kPoints)
             state.SkipWithError("list incomplete");
         w.reset();
         state.ResumeTiming();
@@ -79,12 +83,39 @@ void BM_TransformOnly(benchmark::State &state) {
 }
 BENCHMARK(BM_TransformOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Only the filling of the result box with a finished list of 1,000,000 lines.
+const QString &FinishedList() {
+    static const QString list = [] {
+        std::string text;
+        for (int i = 1; i <= kPoints; ++i)
+            text += std::to_string(i) + ",3521601.234,502845.678,31.750\r\n";
+        return QString::fromStdString(text);
+    }();
+    return list;
+}
+
+// Only the filling of the result box (the line view) with a finished list of 1,000,000 lines,
+// drawn and scrolled to its end.
 void BM_ShowOnly(benchmark::State &state) {
-    std::string text;
-    for (int i = 1; i <= kPoints; ++i)
-        text += std::to_string(i) + ",3521601.234,502845.678,31.750\r\n";
-    const QString list = QString::fromStdString(text);
+    const QString &list = FinishedList();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto box = std::make_unique<platform::LineView>();
+        bench::ShowSettled(*box, 700, 300);
+        state.ResumeTiming();
+        box->SetText(list);
+        box->scrollToBottom();
+        QApplication::processEvents();
+        state.PauseTiming();
+        box.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_ShowOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same list in a text box, as the window showed it before, for comparison.
+void BM_ShowOnlyTextBox(benchmark::State &state) {
+    const QString &list = FinishedList();
     for (auto _ : state) {
         state.PauseTiming();
         auto box = std::make_unique<QPlainTextEdit>();
@@ -99,7 +130,7 @@ void BM_ShowOnly(benchmark::State &state) {
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
-BENCHMARK(BM_ShowOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShowOnlyTextBox)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

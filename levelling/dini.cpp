@@ -11,19 +11,21 @@
 #include "platform/file_commands.h"
 #include "platform/fonts.h"
 #include "platform/print_report.h"
+#include "platform/line_view.h"
 #include "platform/progress.h"
 #include "platform/textfile.h"
 #include "ui_dini.h"
 
-#include <QTextBlock>
+#include <QColor>
 
 using platform::ToBox;
 
 dini::dini(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dini>()) {
     ui->setupUi(this);
-    for (QPlainTextEdit *box : {ui->txtshow, ui->Txtrec, ui->txt})
+    // Line views: a raw file of 200,000 lines shows at once, where text boxes took seconds.
+    for (platform::LineView *box : {ui->txtshow, ui->Txtrec, ui->txt})
         box->setFont(platform::ReportFont(font()));
-    ui->Txtrec->setPlainText(ToBox(dini_calc::RecordHint()));
+    ui->Txtrec->SetText(ToBox(dini_calc::RecordHint()));
 
     connect(ui->Command1, &QPushButton::clicked, this, &dini::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &dini::Command2_Click);
@@ -37,9 +39,9 @@ dini::dini(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::dini>()) 
 dini::~dini() = default;
 
 void dini::Command1_Click() {
-    ui->txtshow->clear();
-    ui->txt->clear();
-    ui->Txtrec->setPlainText(ToBox(dini_calc::TableHeader()));
+    ui->txtshow->SetText(QString());
+    ui->txt->SetText(QString());
+    ui->Txtrec->SetText(ToBox(dini_calc::TableHeader()));
     setups_.clear();
     CheckSetups();
 
@@ -53,15 +55,15 @@ void dini::Command1_Click() {
     if (!result)
         return;
     dini_calc::ConvertedFile &converted = std::get<dini_calc::ConvertedFile>(outcome);
-    ui->txtshow->setPlainText(ToBox(converted.show));
-    ui->Txtrec->setPlainText(ToBox(converted.table));
-    ui->txt->setPlainText(ToBox(converted.adjustment));
+    ui->txtshow->SetText(ToBox(converted.show));
+    ui->Txtrec->SetText(ToBox(converted.table));
+    ui->txt->SetText(ToBox(converted.adjustment));
     setups_ = std::move(converted.setups);
     CheckSetups();
 }
 
 void dini::CheckSetups() {
-    ui->Txtrec->setExtraSelections({});
+    ui->Txtrec->SetMarks({});
     if (setups_.empty()) {
         ui->checkSummary->clear();
         return;
@@ -76,26 +78,18 @@ void dini::CheckSetups() {
     const station_check::StationChecks checks = station_check::CheckSetups(setups_, *limits);
     ui->checkSummary->setText(ToBox(checks.summary));
     // Marked by colour over the set-up's four lines, so the table itself stays as it is saved.
-    QList<QTextEdit::ExtraSelection> marks;
-    QTextDocument *document = ui->Txtrec->document();
+    std::vector<platform::LineMark> marks;
+    const int lines = ui->Txtrec->LineCount();
     for (std::size_t i = 0; i < checks.setups.size(); ++i) {
         if (!checks.setups[i].Over())
             continue;
         const int first =
             static_cast<int>(station_check::FirstTableLine(static_cast<long long>(i)));
-        const QTextBlock top = document->findBlockByNumber(first);
-        const QTextBlock bottom = document->findBlockByNumber(first + 3);
-        if (!top.isValid() || !bottom.isValid())
+        if (first + 3 >= lines)
             break;
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = QTextCursor(document);
-        mark.cursor.setPosition(top.position());
-        mark.cursor.setPosition(bottom.position() + bottom.length() - 1, QTextCursor::KeepAnchor);
-        mark.format.setBackground(QColor(255, 205, 205));
-        mark.format.setToolTip(ToBox(checks.setups[i].Marks()));
-        marks.append(mark);
+        marks.push_back({first, first + 3, QColor(255, 205, 205), ToBox(checks.setups[i].Marks())});
     }
-    ui->Txtrec->setExtraSelections(marks);
+    ui->Txtrec->SetMarks(std::move(marks));
 }
 
 void dini::SendToAdjustment_Click() {
@@ -116,9 +110,9 @@ void dini::SendToAdjustment_Click() {
     window->activateWindow();
 }
 
-void dini::Command2_Click() { SaveBox(ui->txt->toPlainText()); }
+void dini::Command2_Click() { SaveBox(ui->txt->PlainText()); }
 
-void dini::Command3_Click() { SaveBox(ui->Txtrec->toPlainText()); }
+void dini::Command3_Click() { SaveBox(ui->Txtrec->PlainText()); }
 
 void dini::Command4_Click() { close(); }
 
@@ -133,6 +127,6 @@ platform::PrintableReport dini::Report() const {
     platform::PrintableReport report;
     report.title = windowTitle();
     report.inputs = platform::LabelledBoxesIn(ui->classBox);
-    report.textLines = platform::ReportLines(ui->Txtrec->toPlainText());
+    report.textLines = platform::ReportLines(ui->Txtrec->PlainText());
     return report;
 }

@@ -440,5 +440,6 @@ platform::PrintableReport shui::Report() const {
     const auto unit = platform::LabelledBoxes({ui->distanceUnit});
     report.inputs.insert(report.inputs.end(), unit.begin(), unit.end());
     report.textLines = platform::ReportLines(ReportText());
+    platform::AddPlot(report, QStringLiteral("水准网略图"), *ui->networkPlot);
     return report;
 }

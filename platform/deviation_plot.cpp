@@ -1,8 +1,6 @@
 // deviation_plot: deviations along chainage with the tolerance band.
 #include "platform/deviation_plot.h"
 
-#include "core/number_input.h"
-#include "platform/bridge.h"
 #include "platform/plot_frame.h"
 
 #include <QPainterPath>
@@ -13,12 +11,6 @@
 namespace platform {
 
 namespace {
-
-// Chainage tick texts in K-notation, with decimals only where the ticks need them.
-std::function<QString(double)> ChainageLabel(double span) {
-    const int decimals = span >= 20 ? 0 : span >= 2 ? 1 : 2;
-    return [decimals](double c) { return ToBox(core::ChainageText(c, decimals)); };
-}
 
 // The panel of one kind of deviation (`value`): every series in its colour (the second
 // dashed), points beyond the tolerance filled red.
@@ -37,7 +29,7 @@ void DrawPanel(QPainter &p, const QRectF &area, const QString &title, const QStr
     const double tol = std::isfinite(data.toleranceMm) ? std::fabs(data.toleranceMm) : 0;
     const double top = std::max({values.empty ? 0.0 : values.hi * 1.15, tol * 1.5, 1.0});
     Axis x{chainages.Padded(0.03, 1), QStringLiteral("里程"), {}};
-    x.label = ChainageLabel(x.range.hi - x.range.lo);
+    x.label = ChainageTicks(x.range.hi - x.range.lo);
     const Axis y{{-top, top, false}, QStringLiteral("偏差（毫米）"), {}};
     const Frame frame(p, area, title, x, y);
     p.save();

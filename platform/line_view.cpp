@@ -3,10 +3,13 @@
 
 #include <QAbstractListModel>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -26,7 +29,34 @@ public:
             return LineAt(index.row());
         if (role == Qt::SizeHintRole)
             return itemSize_;
+        if (role == Qt::BackgroundRole || role == Qt::ToolTipRole) {
+            const LineMark *mark = MarkAt(index.row());
+            if (mark == nullptr)
+                return {};
+            return role == Qt::BackgroundRole ? QVariant(mark->background)
+                                              : QVariant(mark->toolTip);
+        }
         return {};
+    }
+
+    void SetMarks(std::vector<LineMark> marks) {
+        std::sort(marks.begin(), marks.end(),
+                  [](const LineMark &a, const LineMark &b) { return a.first < b.first; });
+        marks_ = std::move(marks);
+        if (!starts_.empty())
+            emit dataChanged(index(0), index(static_cast<int>(starts_.size()) - 1),
+                             {Qt::BackgroundRole, Qt::ToolTipRole});
+    }
+    const std::vector<LineMark> &Marks() const { return marks_; }
+
+    // The mark over `row`: the last that starts at or before it, if it reaches the row.
+    const LineMark *MarkAt(int row) const {
+        auto after = std::upper_bound(marks_.begin(), marks_.end(), row,
+                                      [](int r, const LineMark &m) { return r < m.first; });
+        if (after == marks_.begin())
+            return nullptr;
+        const LineMark &mark = *std::prev(after);
+        return row <= mark.last ? &mark : nullptr;
     }
 
     QString LineAt(int row) const {
@@ -41,34 +71,43 @@ public:
     }
 
     void Append(const QString &block) {
-        // CR LF to LF in one pass: QString::replace moves the tail at every match, which on a
-        // report of millions of lines costs many seconds.
-        QString text(block.size(), Qt::Uninitialized);
-        QChar *out = text.data();
-        const QChar *in = block.constData();
-        const qsizetype n = block.size();
-        for (qsizetype i = 0; i < n; ++i)
-            if (!(in[i] == u'\r' && i + 1 < n && in[i + 1] == u'\n'))
-                *out++ = in[i];
-        text.resize(out - text.constData());
+        QString text = block;
+        // CR LF to LF in one pass, and only when there is a CR: QString::replace moves the tail
+        // at every match, which on a report of millions of lines costs many seconds.
+        if (text.contains(u'\r')) {
+            QString plain(block.size(), Qt::Uninitialized);
+            QChar *out = plain.data();
+            const QChar *in = block.constData();
+            const qsizetype n = block.size();
+            for (qsizetype i = 0; i < n; ++i)
+                if (!(in[i] == u'\r' && i + 1 < n && in[i + 1] == u'\n'))
+                    *out++ = in[i];
+            plain.resize(out - plain.constData());
+            text = std::move(plain);
+        }
         if (text.isEmpty())
             return;
         // The text always ends with its last line's LF, which starts no further line.
-        if (!text.endsWith(u'\n'))
+        endAdded_ = !text.endsWith(u'\n');
+        if (endAdded_)
             text += u'\n';
         const qsizetype base = text_.size();
         std::vector<qsizetype> added;
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (text[i] == u'\n') {
-                added.push_back(base + start);
-                longest_ = std::max(longest_, i - start);
-                start = i + 1;
-            }
+        // The line ends are found by Qt's vectorised search, not character by character.
+        const QStringView view(text);
+        for (qsizetype start = 0, end; (end = view.indexOf(u'\n', start)) >= 0; start = end + 1) {
+            added.push_back(base + start);
+            longest_ = std::max(longest_, end - start);
+        }
         const int first = static_cast<int>(starts_.size());
         beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
-        text_ += text;
-        starts_.insert(starts_.end(), added.begin(), added.end());
+        if (text_.isEmpty()) {
+            text_ = std::move(text);
+            starts_ = std::move(added);
+        } else {
+            text_ += text;
+            starts_.insert(starts_.end(), added.begin(), added.end());
+        }
         endInsertRows();
     }
 
@@ -76,18 +115,24 @@ public:
         beginResetModel();
         text_.clear();
         starts_.clear();
+        marks_.clear();
         longest_ = 0;
+        endAdded_ = false;
         endResetModel();
     }
 
     const QString &Text() const { return text_; }
+    QString PlainText() const { return endAdded_ ? text_.chopped(1) : text_; }
     qsizetype Longest() const { return longest_; }
     void SetItemSize(QSize size) { itemSize_ = size; }
 
 private:
     QString text_;
     std::vector<qsizetype> starts_;
+    std::vector<LineMark> marks_;
     qsizetype longest_ = 0;
+    // The last block given had no line end of its own.
+    bool endAdded_ = false;
     QSize itemSize_;
 };
 
@@ -107,7 +152,9 @@ LineView::~LineView() = default;
 
 void LineView::SetText(const QString &text) {
     model_->Clear();
-    AppendText(text);
+    model_->Append(text);
+    FitWidth();
+    scrollToTop();
 }
 
 void LineView::AppendText(const QString &text) {
@@ -117,6 +164,12 @@ void LineView::AppendText(const QString &text) {
 }
 
 QString LineView::Text() const { return model_->Text(); }
+
+QString LineView::PlainText() const { return model_->PlainText(); }
+
+void LineView::SetMarks(std::vector<LineMark> marks) { model_->SetMarks(std::move(marks)); }
+
+const std::vector<LineMark> &LineView::Marks() const { return model_->Marks(); }
 
 int LineView::LineCount() const { return model_->rowCount(); }
 
@@ -131,19 +184,42 @@ void LineView::FitWidth() {
     doItemsLayout();
 }
 
+QString LineView::SelectedLines() const {
+    // By the ranges of the selection, not one index per line: a selection of every line of a
+    // million-line report is one range.
+    std::vector<std::pair<int, int>> ranges;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        ranges.emplace_back(range.top(), range.bottom());
+    std::sort(ranges.begin(), ranges.end());
+    QString text;
+    int next = 0;
+    for (const auto &[top, bottom] : ranges)
+        for (int row = std::max(top, next); row <= bottom; ++row) {
+            text += model_->LineAt(row);
+            text += u'\n';
+            next = row + 1;
+        }
+    return text;
+}
+
+void LineView::CopySelectedLines() const { QGuiApplication::clipboard()->setText(SelectedLines()); }
+
 void LineView::keyPressEvent(QKeyEvent *event) {
     if (event->matches(QKeySequence::Copy)) {
-        QModelIndexList rows = selectionModel()->selectedRows();
-        std::sort(rows.begin(), rows.end(),
-                  [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-        QString text;
-        for (const QModelIndex &row : rows)
-            text += model_->LineAt(row.row()) + u'\n';
-        QGuiApplication::clipboard()->setText(text);
+        CopySelectedLines();
         event->accept();
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void LineView::contextMenuEvent(QContextMenuEvent *event) {
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("复制\tCtrl+C"), this, [this] { CopySelectedLines(); });
+    menu->addAction(QStringLiteral("全选\tCtrl+A"), this, [this] { selectAll(); });
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 } // namespace platform

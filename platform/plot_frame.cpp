@@ -1,6 +1,8 @@
 // plot_frame: title, frame, ticks and captions shared by every plot.
 #include "platform/plot_frame.h"
 
+#include "core/number_input.h"
+#include "platform/bridge.h"
 #include "platform/fonts.h"
 
 #include <QFontMetricsF>
@@ -35,6 +37,11 @@ double NiceStep(double span, int count) {
         if (std::fabs(std::log(m * power / raw)) < std::fabs(std::log(best / raw)))
             best = m * power;
     return best;
+}
+
+std::function<QString(double)> ChainageTicks(double span) {
+    const int decimals = span >= 20 ? 0 : span >= 2 ? 1 : 2;
+    return [decimals](double c) { return ToBox(core::ChainageText(c, decimals)); };
 }
 
 void Range::Add(double v) {

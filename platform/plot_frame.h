@@ -23,6 +23,10 @@ void UseFont(QPainter &painter, double points, bool bold = false);
 // `span` into `count` intervals; 1 for a span that is not positive or not finite.
 double NiceStep(double span, int count);
 
+// Tick texts of a chainage axis spanning `span` metres: K-notation, with decimals only where
+// ticks that close need them.
+std::function<QString(double)> ChainageTicks(double span);
+
 // The extent of some values; `Add` ignores values that are not finite.
 struct Range {
     double lo = 0, hi = 0;

@@ -193,6 +193,7 @@ void DrawRing(QPainter &p, const QRectF &area, const RingPlotData &data) {
             if (box.intersects(t))
                 box.translate(0, l.out.y() >= 0 ? t.bottom() - box.top() : t.top() - box.bottom());
         taken.push_back(box);
+        p.fillRect(box, QColor(255, 255, 255, 200));
         p.drawText(box, Qt::AlignCenter, l.text);
     }
     p.restore();

@@ -35,11 +35,6 @@ long ListStakes(double first, double spacing, double last, long cap, Add add) {
     return total;
 }
 
-std::function<QString(double)> ChainageLabel(double span) {
-    const int decimals = span >= 20 ? 0 : span >= 2 ? 1 : 2;
-    return [decimals](double c) { return ToBox(core::ChainageText(c, decimals)); };
-}
-
 } // namespace
 
 PlanData AlignmentPlan(const alignment::Alignment &a, const std::vector<alignment::Stake> *stakes) {
@@ -292,7 +287,7 @@ void DrawProfile(QPainter &p, const QRectF &area, const ProfileData &data) {
             height.Add(m.H);
         }
     Axis x{chainage.Padded(0.04, 1), QStringLiteral("里程"), {}};
-    x.label = ChainageLabel(x.range.hi - x.range.lo);
+    x.label = ChainageTicks(x.range.hi - x.range.lo);
     const Axis y{height.Padded(0.25, 0.1), QStringLiteral("高程（米）"), {}};
     const Frame frame(p, area, data.title, x, y);
     auto at = [&](const ProfileMark &m) { return frame.At(m.chainage, m.H); };

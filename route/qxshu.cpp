@@ -7,8 +7,8 @@
 #include "platform/fonts.h"
 #include "platform/number_boxes.h"
 #include "platform/plot_view.h"
-#include "platform/route_plots.h"
 #include "platform/print_report.h"
+#include "platform/route_plots.h"
 #include "route/qxshu_calc.h"
 #include "ui_qxshu.h"
 
@@ -59,5 +59,6 @@ platform::PrintableReport qxshu::Report() const {
     report.inputs = platform::LabelledBoxes(
         {ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5, ui->Text6, ui->Text7});
     report.textLines = platform::ReportLines(ui->Txt->toPlainText());
+    platform::AddPlot(report, QStringLiteral("竖曲线纵断面图"), *ui->profilePlot);
     return report;
 }

@@ -8,8 +8,8 @@
 #include "platform/launch.h"
 #include "platform/messages.h"
 #include "platform/plot_view.h"
-#include "platform/route_plots.h"
 #include "platform/print_report.h"
+#include "platform/route_plots.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_table.h"
 #include "platform/textfile.h"
@@ -277,5 +277,7 @@ platform::PrintableReport xlsj::Report() const {
         report.inputs = platform::LabelledBoxes({ui->spacing, ui->sideOffset});
         platform::SetTable(report, *stakeModel_);
     }
+    platform::AddPlot(report, QStringLiteral("线路平面图"), *ui->planSketch);
+    platform::AddPlot(report, QStringLiteral("线路纵断面图"), *ui->profileSketch);
     return report;
 }

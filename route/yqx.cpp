@@ -69,5 +69,6 @@ platform::PrintableReport yqx::Report() const {
         platform::LabelledBoxes({ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5, ui->Text6,
                                  ui->Text7, ui->Text8, ui->Text9, ui->Text10});
     report.textLines = platform::ReportLines(ui->txtshow->toPlainText());
+    platform::AddPlot(report, QStringLiteral("圆曲线平面图"), *ui->planPlot);
     return report;
 }

@@ -5,6 +5,7 @@
 #include "platform/file_commands.h"
 #include "platform/number_boxes.h"
 #include "platform/print_report.h"
+#include "platform/line_view.h"
 #include "platform/progress.h"
 #include "tools/zbzh_calc.h"
 #include "ui_zbzh.h"
@@ -44,7 +45,7 @@ void zbzh::Command2_Click() {
     bool keepList = false;
     const auto clearList = qScopeGuard([&] {
         if (!keepList)
-            ui->Text10->clear();
+            ui->Text10->SetText(QString());
     });
     const std::vector<std::string> &t = *texts;
     const auto oriented = zbzh_calc::Orient({t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]});
@@ -65,13 +66,14 @@ void zbzh::Command2_Click() {
         platform::ShowFault(this, *list.Note());
         return;
     }
-    // The box is filled once: appending point by point would lay out the text again each time.
-    ui->Text10->setPlainText(QString::fromStdString(list.Text()));
+    // Filled once, into a line view: a million points show at once, where a text box took
+    // seconds to lay them out.
+    ui->Text10->SetText(QString::fromStdString(list.Text()));
     if (const auto note = list.Note())
         platform::ShowFault(this, *note);
 }
 
-void zbzh::Command3_Click() { platform::SaveReportAs(this, ui->Text10->toPlainText()); }
+void zbzh::Command3_Click() { platform::SaveReportAs(this, ui->Text10->PlainText()); }
 
 void zbzh::Command4_Click() { close(); }
 
@@ -80,6 +82,6 @@ platform::PrintableReport zbzh::Report() const {
     report.title = windowTitle();
     report.inputs = platform::LabelledBoxes({ui->Text1, ui->Text2, ui->Text6, ui->Text7, ui->Text5,
                                              ui->Text3, ui->Text4, ui->Text8, ui->Text9});
-    report.textLines = platform::ReportLines(ui->Text10->toPlainText());
+    report.textLines = platform::ReportLines(ui->Text10->PlainText());
     return report;
 }

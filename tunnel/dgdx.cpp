@@ -233,5 +233,7 @@ platform::PrintableReport dgdx::Report() const {
                               : platform::LabelledBoxes({ui->tolerance});
     report.inputs.insert(report.inputs.end(), limits.begin(), limits.end());
     platform::SetTable(report, *(rings ? ringResultModel_ : shieldResultModel_));
+    platform::AddPlot(report, rings ? QStringLiteral("管环偏差") : QStringLiteral("盾构偏差"),
+                      *(rings ? ui->ringChart : ui->shieldChart));
     return report;
 }

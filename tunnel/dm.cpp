@@ -6,8 +6,8 @@
 #include "platform/file_commands.h"
 #include "platform/launch.h"
 #include "platform/plot_view.h"
-#include "platform/ring_plot.h"
 #include "platform/print_report.h"
+#include "platform/ring_plot.h"
 #include "platform/spreadsheet.h"
 #include "platform/table_copy.h"
 #include "ui_dm.h"
@@ -114,5 +114,6 @@ platform::PrintableReport dm::Report() const {
     platform::SetTable(report, *ui->Grid1);
     report.results = platform::LabelledBoxes({ui->Text1_0, ui->Text2_0, ui->Text3_0, ui->Text4_0,
                                               ui->Text1_1, ui->Text2_1, ui->Text3_1, ui->Text4_1});
+    platform::AddPlot(report, QStringLiteral("洞门圈与实测点"), *ui->ringPlot);
     return report;
 }

@@ -74,5 +74,6 @@ platform::PrintableReport sddm::Report() const {
     platform::PrintableReport report;
     report.title = windowTitle();
     report.textLines = platform::ReportLines(ui->Text1->toPlainText());
+    platform::AddPlot(report, QStringLiteral("断面 ") + ui->sectionName->text(), *ui->ringPlot);
     return report;
 }

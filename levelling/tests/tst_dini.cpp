@@ -8,8 +8,12 @@
 #include "platform/tests/window_driver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
@@ -17,6 +21,13 @@
 #include <QtTest>
 
 using namespace driver;
+
+namespace {
+// The report boxes are line views; they are read as the text boxes they stand for.
+LineViewReader *TextArea(QWidget &w, const char *name) {
+    return LineViewText(w, QString::fromLatin1(name));
+}
+} // namespace
 
 namespace {
 
@@ -72,6 +83,7 @@ private slots:
     void exitCloses();
     void setupsAreCheckedAgainstTheClass();
     void sendToAdjustmentMergesTurningPoints();
+    void reportBoxesTabOnAndCopyLines();
 
 private:
     static void Convert(QWidget &w, const QString &path) {
@@ -91,7 +103,7 @@ void TestDini::opensWithDesignedDefaults() {
     QCOMPARE(TextArea(w, "txtshow")->toPlainText(), QString());
     // Filled only by the program, yet enabled so that a long table scrolls and copies.
     for (const char *name : {"txtshow", "Txtrec", "txt"}) {
-        QPlainTextEdit *box = TextArea(w, name);
+        LineViewReader *box = TextArea(w, name);
         QVERIFY(box->isReadOnly());
         QVERIFY(box->isEnabled());
         QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -237,6 +249,44 @@ void TestDini::exitCloses() {
     QVERIFY(w.isVisible());
     ClickButton(w, QStringLiteral("Command4"), QStringLiteral("退   出"));
     QVERIFY(!w.isVisible());
+}
+
+// The boxes hand Tab on to the next control, and copy any range of their lines.
+void TestDini::reportBoxesTabOnAndCopyLines() {
+    dini w;
+    QVERIFY(ShowActive(w));
+    Convert(w, kWorkedRaw);
+    auto *shown = Find<platform::LineView>(w, QStringLiteral("txtshow"));
+    shown->setFocus();
+    QTest::keyClick(shown, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != shown);
+
+    auto *table = Find<platform::LineView>(w, QStringLiteral("Txtrec"));
+    table->setFocus();
+    table->selectionModel()->select(
+        QItemSelection(table->model()->index(1, 0), table->model()->index(2, 0)),
+        QItemSelectionModel::Select);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = TextArea(w, "Txtrec")->toPlainText().split(u'\n');
+    QCOMPARE(QApplication::clipboard()->text(), lines[1] + u'\n' + lines[2] + u'\n');
+
+    // Selected from the bottom up and in two pieces, copied top down.
+    table->selectionModel()->clear();
+    table->selectionModel()->select(table->model()->index(4, 0), QItemSelectionModel::Select);
+    table->selectionModel()->select(table->model()->index(0, 0), QItemSelectionModel::Select);
+    QCOMPARE(table->SelectedLines(), lines[0] + u'\n' + lines[4] + u'\n');
+
+    // The right-click menu selects every line and copies them: the table as saved.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            table->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(table->viewport(), &click);
+    auto *menu = table->findChild<QMenu *>();
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->actions().size(), 2);
+    menu->actions().at(1)->trigger();
+    menu->actions().at(0)->trigger();
+    menu->close();
+    QCOMPARE(QApplication::clipboard()->text(), TextArea(w, "Txtrec")->toPlainText());
 }
 
 QTEST_MAIN(TestDini)

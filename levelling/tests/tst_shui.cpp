@@ -681,6 +681,18 @@ private slots:
         }
     }
 
+    // Tab in the report box moves on to the next control and types nothing.
+    void tabLeavesTheReport() {
+        QApplication::setActiveWindow(&W());
+        QVERIFY(QTest::qWaitForWindowActive(&W()));
+        auto *box = Child<QPlainTextEdit>(W(), "txtshow");
+        const QString before = box->toPlainText();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != box);
+        QCOMPARE(box->toPlainText(), before);
+    }
+
     // A report past shui::kLongReportLines lines moves into the read-only line view whole, keeps
     // growing there, is saved from there, and "清零" gives the editable box back.
     void longReportMovesIntoTheLineView() {

@@ -4,6 +4,7 @@
 // a field that is no number, or with nothing usable at all, is refused.
 #include "platform/automation.h"
 #include "platform/grid.h"
+#include "platform/line_view.h"
 #include "platform/number_boxes.h"
 #include "platform/tests/window_driver.h"
 #include "route/qxshu.h"
@@ -48,6 +49,8 @@ QStringList Everything(QWidget &w) {
         texts << box->objectName() + u'=' + box->text();
     for (const QPlainTextEdit *area : w.findChildren<QPlainTextEdit *>())
         texts << area->objectName() + u'=' + area->toPlainText();
+    for (const platform::LineView *view : w.findChildren<platform::LineView *>())
+        texts << view->objectName() + u'=' + view->PlainText();
     for (const platform::Grid *grid : w.findChildren<platform::Grid *>())
         for (int row = 0; row < grid->Rows(); ++row)
             texts << grid->objectName() + u'=' +

@@ -29,6 +29,7 @@ private slots:
     void failuresTold_data();
     void failuresTold();
     void existingWorkbookReplacedOnlyBySuccess();
+    void noSpreadsheetProgramNamesTheWorkbook();
 
 private:
     QTemporaryDir dir_;
@@ -45,6 +46,24 @@ void SpreadsheetTest::cleanupTestCase() {
     const QString folder = platform::PrivateFolder(nullptr);
     if (!folder.isEmpty())
         QDir(folder).removeRecursively();
+}
+
+// "生成EXCEL" on a desktop without a spreadsheet program: the workbook is written all the same
+// and the message says where.
+void SpreadsheetTest::noSpreadsheetProgramNamesTheWorkbook() {
+    platform::QueueNoProgram();
+    QVERIFY(!platform::ShowWorksheet(nullptr, {{1, 1, QStringLiteral("点名")}}));
+    QCOMPARE(platform::TakeOpenedDocuments(), QStringList());
+    const QStringList messages = platform::TakeMessages();
+    QCOMPARE(messages.size(), 1);
+    const QString prefix = QStringLiteral("没有可以打开此文件的程序，文件已写入：\n");
+    QVERIFY2(messages[0].startsWith(prefix), qPrintable(messages[0]));
+    const QFileInfo workbook(QDir::fromNativeSeparators(messages[0].mid(prefix.size())));
+    QVERIFY(workbook.isAbsolute());
+    QCOMPARE(workbook.absolutePath(),
+             QFileInfo(platform::PrivateFolder(nullptr)).absoluteFilePath());
+    QVERIFY(workbook.fileName().endsWith(QStringLiteral(".xlsx")));
+    QVERIFY(workbook.size() > 0);
 }
 
 void SpreadsheetTest::isNumberCell_data() {

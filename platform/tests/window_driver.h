@@ -4,6 +4,7 @@
 
 #include "platform/automation.h"
 #include "platform/grid.h"
+#include "platform/line_view.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace driver {
@@ -125,6 +129,54 @@ template <typename Action> QStringList FilesWrittenToCurrentFolder(Action action
     if (!QDir::setCurrent(home))
         return written + QStringList{QStringLiteral("<cannot go back to %1>").arg(home)};
     return written;
+}
+
+// A report box shown by a platform::LineView, read the way a test reads the text box it stands
+// for: its text as the box gives it back, whether it can be edited, its line wrap, and its line
+// marks as the extra selections a text box carries them in.
+class LineViewReader : public QObject {
+public:
+    explicit LineViewReader(platform::LineView *view) : QObject(view), view_(view) {
+        setObjectName(QStringLiteral("lineViewReader"));
+    }
+    QString toPlainText() const { return view_->PlainText(); }
+    bool isReadOnly() const { return view_->editTriggers() == QAbstractItemView::NoEditTriggers; }
+    bool isEnabled() const { return view_->isEnabled(); }
+    QPlainTextEdit::LineWrapMode lineWrapMode() const {
+        return view_->wordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+    }
+    // Valid until the next call.
+    QList<QTextEdit::ExtraSelection> extraSelections() {
+        document_.setPlainText(view_->PlainText());
+        QList<QTextEdit::ExtraSelection> selections;
+        for (const platform::LineMark &mark : view_->Marks()) {
+            const QTextBlock top = document_.findBlockByNumber(mark.first);
+            const QTextBlock bottom = document_.findBlockByNumber(mark.last);
+            QTextEdit::ExtraSelection selection;
+            selection.cursor = QTextCursor(&document_);
+            if (top.isValid() && bottom.isValid()) {
+                selection.cursor.setPosition(top.position());
+                selection.cursor.setPosition(bottom.position() + bottom.length() - 1,
+                                             QTextCursor::KeepAnchor);
+            }
+            selection.format.setBackground(mark.background);
+            selection.format.setToolTip(mark.toolTip);
+            selections.append(selection);
+        }
+        return selections;
+    }
+
+private:
+    platform::LineView *view_;
+    QTextDocument document_;
+};
+
+inline LineViewReader *LineViewText(QWidget &window, const QString &name) {
+    auto *view = Find<platform::LineView>(window, name);
+    if (auto *reader = view->findChild<QObject *>(QStringLiteral("lineViewReader"),
+                                                  Qt::FindDirectChildrenOnly))
+        return static_cast<LineViewReader *>(reader);
+    return new LineViewReader(view);
 }
 
 } // namespace driver

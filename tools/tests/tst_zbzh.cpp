@@ -63,7 +63,9 @@ private slots:
 
 private:
     QLineEdit *Box(const char *name) { return driver::Box(*window_, QString::fromLatin1(name)); }
-    QPlainTextEdit *List() { return driver::TextArea(*window_, QStringLiteral("Text10")); }
+    driver::LineViewReader *List() {
+        return driver::LineViewText(*window_, QStringLiteral("Text10"));
+    }
     void Type(const char *name, const char *text) {
         driver::TypeKeys(*window_, QString::fromLatin1(name), QString::fromUtf8(text));
     }

@@ -2,6 +2,8 @@
 // files, blank lines, degenerate points, and the worksheet read back from the written .xlsx.
 #include "platform/automation.h"
 #include "platform/grid.h"
+#include "platform/plot_view.h"
+#include "platform/tests/pdf_file.h"
 #include "platform/tests/window_driver.h"
 #include "platform/tests/xlsx_cells.h"
 #include "tunnel/dm.h"
@@ -31,6 +33,7 @@ private slots:
     void worksheetThatCannotBeWritten();
     void worksheetMeanBeyondTheDoubleRange();
     void readOnlyWorkbookRefused();
+    void ringPlotInTheWindowAndItsReport();
 
 private:
     static platform::Grid *Grid(QWidget &w) {
@@ -337,4 +340,26 @@ void TestDm::readOnlyWorkbookRefused() {
 }
 
 QTEST_MAIN(TestDm)
+// The ring fitted to the six points is drawn after the centres are computed, and goes into the
+// printed report as vector drawing with its texts.
+void TestDm::ringPlotInTheWindowAndItsReport() {
+    dm w;
+    auto *plot = Find<platform::PlotView>(w, QStringLiteral("ringPlot"));
+    Read(w, QStringLiteral("portal_1.txt"));
+    QVERIFY(!plot->HasDrawing());
+    Compute(w);
+    QVERIFY(plot->HasDrawing());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dm.pdf"));
+    platform::QueueReportAnswer(QStringLiteral("车站"), QStringLiteral("今天"), false);
+    platform::QueueFileAnswer(path);
+    ClickButton(w, QStringLiteral("printReport"), QStringLiteral("打印/PDF"));
+    QCOMPARE(platform::TakeMessages(), QStringList());
+    const QString text = pdf::Text(path);
+    QVERIFY2(text.contains(QStringLiteral("洞门圈与实测点")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("拟合圆 R = 3.100 米")));
+    QVERIFY(text.contains(QStringLiteral("径向残差放大")));
+    QCOMPARE(pdf::ImageCount(path), 0);
+}
+
 #include "tst_dm.moc"
