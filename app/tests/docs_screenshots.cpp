@@ -2,7 +2,7 @@
 // types its example into the boxes, runs the example's command, and saves the window as a PNG
 // into the folder given (make docs-screenshots: docs/images), so the pictures never go stale.
 // A plot kept on a page of its own is photographed too, and one report goes through "打印/PDF"
-// into a PDF whose first page is rendered (pdftoppm, Debian poppler-utils).
+// into a PDF whose first and last pages are rendered (pdftoppm, Debian poppler-utils).
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/window_registry.h"
@@ -13,9 +13,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -27,12 +31,13 @@ namespace {
 
 // One step of an example: type into a box, answer the next file dialog, click a button,
 // photograph one page of a tab widget as a picture of its own, or print the window's report
-// to a PDF and keep its first page as a picture.
+// to a PDF and keep its first and last pages as pictures.
 struct Step {
     enum Kind { Type, File, Click, PageShot, ReportShot } kind;
     const char *control;      // the box, button or tab widget; the file's path for File
     const char *text = "";    // what is typed; the page's objectName for PageShot
-    const char *picture = ""; // the picture's name for PageShot and ReportShot
+    const char *picture = ""; // the picture's name for PageShot and ReportShot (its first page;
+                              // the last one adds "_last")
 };
 
 struct Example {
@@ -101,6 +106,26 @@ const char *const kWindows[] = {"shui", "dini", "zbzh", "sj",   "dgzt",   "dm",
 
 bool Save(QWidget *window, const QDir &folder, const QString &name);
 
+// A form may need more room than its window was designed with (a chart below its tables), and
+// then it scrolls inside the window: the window grows until its form shows whole, so that the
+// picture shows every control and no scroll bar.
+void ShowWhole(QWidget *window) {
+    auto *scroll = window->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    if (scroll == nullptr)
+        return;
+    // What the scroll bars can move is what the window lacks; one more round for a bar that
+    // appeared or went away on the way.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        const QSize missing(scroll->horizontalScrollBar()->maximum(),
+                            scroll->verticalScrollBar()->maximum());
+        if (missing.isNull())
+            return;
+        window->resize(window->size() + missing);
+    }
+    QCoreApplication::processEvents();
+}
+
 // The page `page` of the tab widget `tabs` brought forward and photographed as `picture`; the
 // page shown before comes back.
 bool SavePage(QWidget *window, const QDir &folder, const QString &tabs, const QString &page,
@@ -119,23 +144,35 @@ bool SavePage(QWidget *window, const QDir &folder, const QString &tabs, const QS
 }
 
 // The window's report through its "打印/PDF" button into a PDF, its first page kept as
-// `picture`. The heading is fixed, so that the picture changes only when the report does.
+// `picture` and its last (where the plots are) as `picture`_last. The heading is fixed, so that
+// the pictures change only when the report does.
 bool SaveReport(QWidget *window, const QDir &folder, const QString &picture) {
     QTemporaryDir scratch;
     const QString pdfPath = scratch.filePath(QStringLiteral("report.pdf"));
     platform::QueueReportAnswer(QStringLiteral("地铁3号线"), QStringLiteral("2026年3月5日"), false);
     platform::QueueFileAnswer(pdfPath);
     driver::Button(*window, QStringLiteral("printReport"))->click();
-    const QString path = folder.filePath(picture + QStringLiteral(".png"));
-    if (!pdf::RenderPage(pdfPath, 1, path, 100)) {
-        std::fprintf(stderr, "cannot render the report into %s\n", qPrintable(path));
+    const int last = pdf::PageCount(pdfPath);
+    if (last < 2) {
+        std::fprintf(stderr, "%s: the report has %d pages, not a first and a last\n",
+                     qPrintable(picture), last);
         return false;
     }
-    std::printf("%s\n", qPrintable(path));
+    const std::pair<int, QString> pages[] = {{1, picture},
+                                             {last, picture + QStringLiteral("_last")}};
+    for (const auto &[page, name] : pages) {
+        const QString path = folder.filePath(name + QStringLiteral(".png"));
+        if (!pdf::RenderPage(pdfPath, page, path, 100)) {
+            std::fprintf(stderr, "cannot render the report into %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
     return true;
 }
 
 bool Save(QWidget *window, const QDir &folder, const QString &name) {
+    ShowWhole(window);
     // No blinking caret in the picture.
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
@@ -152,6 +189,21 @@ bool Save(QWidget *window, const QDir &folder, const QString &name) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // Windows open no larger than the screen, and the headless platform's screen is small: the
+    // pictures are taken on a screen of a desktop's size, so each window shows at the size it
+    // was designed for.
+    QTemporaryDir screenFolder;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screenFolder.isValid()) {
+        const QString config = screenFolder.filePath(QStringLiteral("screen.json"));
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly) &&
+            file.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920,)"
+                       R"( "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") >
+                0) {
+            file.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+        }
+    }
     QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: docs_screenshots FOLDER\n");
