@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -107,22 +108,32 @@ private:
     std::size_t next_ = 0;
 };
 
+// CPU milliseconds of the process so far, every thread's.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // The text read and the points numbered, as the job starts; the report blocks are written only
 // with `text` Written.
 shui_calc::LevellingNetwork
 ReadAndNumber(const NetworkText &text,
               shui_calc::ReportText report = shui_calc::ReportText::Skipped,
-              std::string *summary = nullptr) {
+              std::string *summary = nullptr, double *textMs = nullptr) {
+    const double at = textMs != nullptr ? CpuMs() : 0;
     TextSource knownSource(text.known), obsSource(text.observations);
     auto known = level_io::ReadNetworkText(knownSource);
     auto obs = level_io::ReadNetworkText(obsSource);
     if (core::FaultOf(known) || core::FaultOf(obs))
         std::abort();
+    const std::vector<shui_calc::ObservationRow> rows =
+        level_io::AdjustmentRows(std::move(std::get<level_io::NetworkFile>(obs).observations));
+    if (textMs != nullptr)
+        *textMs = CpuMs() - at;
     shui_calc::LevellingNetwork net;
-    const auto read = shui_calc::ReadNetwork(
-        std::get<level_io::NetworkFile>(known).known,
-        level_io::AdjustmentRows(std::move(std::get<level_io::NetworkFile>(obs).observations)), net,
-        report);
+    const auto read =
+        shui_calc::ReadNetwork(std::get<level_io::NetworkFile>(known).known, rows, net, report);
     if (core::FaultOf(read))
         std::abort();
     if (summary != nullptr)
@@ -166,6 +177,39 @@ void BM_WholeJob(benchmark::State &state, Shape shape,
     state.counters["closures"] = static_cast<double>(closures);
     if (report == shui_calc::ReportText::Written)
         state.counters["report_bytes"] = static_cast<double>(reportBytes);
+}
+
+// The job's stages apart on the same networks: the text read (text_ms of it the rows from the
+// text) and the points numbered; the
+// adjustment with σ of every point; the misclosures and the other precision figures. CPU
+// milliseconds of the process, as the whole job is measured.
+void BM_Stages(benchmark::State &state, Shape shape) {
+    const NetworkText &text = Cached(shape, static_cast<int>(state.range(0)));
+    const level_class::ClassLimits limits = *level_class::Preset("国家二等");
+    double textMs = 0, readMs = 0, adjustMs = 0, precisionMs = 0;
+    for (auto _ : state) {
+        double at = CpuMs();
+        shui_calc::LevellingNetwork net =
+            ReadAndNumber(text, shui_calc::ReportText::Skipped, nullptr, &textMs);
+        readMs = CpuMs() - at;
+        at = CpuMs();
+        if (core::FaultOf(shui_calc::ApproximateHeights(net)))
+            std::abort();
+        shui_calc::AdjustmentDetail detail;
+        if (core::FaultOf(shui_calc::Adjust(net, shui_calc::Route::Sparse, &detail,
+                                            shui_calc::ReportText::Skipped)))
+            std::abort();
+        adjustMs = CpuMs() - at;
+        at = CpuMs();
+        const auto precision =
+            level_precision::Evaluate(net, detail, level_precision::DistanceUnit::Metres, limits);
+        benchmark::DoNotOptimize(precision.sigma.data());
+        precisionMs = CpuMs() - at;
+    }
+    state.counters["text_ms"] = textMs;
+    state.counters["read_ms"] = readMs;
+    state.counters["adjust_ms"] = adjustMs;
+    state.counters["precision_ms"] = precisionMs;
 }
 
 // Approximate heights alone: each point looks only at its own observations, so the time grows
@@ -261,9 +305,11 @@ void BM_ReportBox(benchmark::State &state) {
     platform::LineView box;
     bench::ShowSettled(box, 900, 600);
     int lines = 0;
-    // Where the time goes: the text set and drawn at its end (as the window leaves it), then
-    // the first page drawn, which holds the line of every point name.
-    double setMs = 0, topMs = 0;
+    // Where the time goes: the text set and its first page drawn (the box shows a new text
+    // from its top; that page holds the line of every point name, 1,600,000 characters), the
+    // end drawn, the top drawn again, scrolled to the right end of its longest line, and down a
+    // line there.
+    double setMs = 0, endMs = 0, topMs = 0, rightMs = 0, rightAgainMs = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -271,14 +317,30 @@ void BM_ReportBox(benchmark::State &state) {
         QApplication::processEvents();
         setMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         timer.restart();
+        box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        endMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
         box.verticalScrollBar()->setValue(0);
         QApplication::processEvents();
         topMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        box.horizontalScrollBar()->setValue(box.horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        rightMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        box.verticalScrollBar()->setValue(1);
+        QApplication::processEvents();
+        rightAgainMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        box.horizontalScrollBar()->setValue(0);
         lines = box.LineCount();
     }
     state.counters["lines"] = lines;
-    state.counters["set_and_show_end_ms"] = setMs;
+    state.counters["set_and_show_top_ms"] = setMs;
+    state.counters["show_end_ms"] = endMs;
     state.counters["show_top_ms"] = topMs;
+    state.counters["show_top_right_ms"] = rightMs;
+    state.counters["show_top_right_again_ms"] = rightAgainMs;
 }
 
 void BM_WholeJobLattice(benchmark::State &state) { BM_WholeJob(state, Shape::Lattice); }
@@ -286,6 +348,8 @@ void BM_WholeJobCorridor(benchmark::State &state) { BM_WholeJob(state, Shape::Co
 void BM_WholeJobWithReportText(benchmark::State &state) {
     BM_WholeJob(state, Shape::Lattice, shui_calc::ReportText::Written);
 }
+void BM_StagesLattice(benchmark::State &state) { BM_Stages(state, Shape::Lattice); }
+void BM_StagesCorridor(benchmark::State &state) { BM_Stages(state, Shape::Corridor); }
 void BM_CholmodLattice(benchmark::State &state) { BM_CholmodHeightsOnly(state, Shape::Lattice); }
 void BM_CholmodCorridor(benchmark::State &state) { BM_CholmodHeightsOnly(state, Shape::Corridor); }
 
@@ -313,6 +377,16 @@ BENCHMARK(BM_WholeJobCorridor)
 BENCHMARK(BM_CholmodCorridor)
     ->Arg(2000)
     ->Arg(50000)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StagesLattice)
+    ->Arg(2000)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StagesCorridor)
+    ->Arg(2000)
     ->Arg(200000)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

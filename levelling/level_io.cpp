@@ -65,10 +65,12 @@ void Fields(std::string_view line, std::vector<std::string> &fields) {
     }
 }
 
-// A number field read: the normalized text for the grid and its value.
+// A number field read: the normalized text for the grid and its value; `strict` when the value
+// is core::ParseNumberStrict's of that very text.
 struct NumberField {
     std::string text;
     double value = 0;
+    bool strict = false;
 };
 
 // A number field: full-width forms read as ASCII; the normalized text for the grid, or nothing.
@@ -85,7 +87,7 @@ std::optional<NumberField> ReadNumber(const std::string &field, std::string *tak
         const auto value = core::ParseNumberStrict(field);
         if (!value)
             return std::nullopt;
-        return NumberField{take != nullptr ? std::move(*take) : field, *value};
+        return NumberField{take != nullptr ? std::move(*take) : field, *value, true};
     }
     std::string normalized = core::NormalizeNumberText(field);
     const std::size_t first = normalized.find_first_not_of(' ');
@@ -124,7 +126,10 @@ std::optional<Fault::Kind> ReadObservation(std::vector<std::string> &f, Observat
     row.from = std::move(f[0]);
     row.to = std::move(f[1]);
     row.dh = std::move(dh->text);
+    if (dh->strict)
+        row.dhValue = dh->value;
     row.dist = "1";
+    row.distValue = 1.0;
     if (f.size() >= 4) {
         auto dist = ReadNumber(f[3], &f[3]);
         if (!dist)
@@ -132,6 +137,7 @@ std::optional<Fault::Kind> ReadObservation(std::vector<std::string> &f, Observat
         if (!(dist->value > 0))
             return Fault::Kind::DistanceNotPositive;
         row.dist = std::move(dist->text);
+        row.distValue = dist->strict ? std::optional<double>(dist->value) : std::nullopt;
     }
     if (f.size() >= 5) {
         auto stations = ReadNumber(f[4], &f[4]);
@@ -381,20 +387,11 @@ std::vector<ObservationLine> SetupLines(const std::vector<dini_calc::SetupItems>
 
 std::vector<shui_calc::ObservationRow>
 AdjustmentRows(const std::vector<ObservationLine> &observations) {
-    std::vector<shui_calc::ObservationRow> rows;
-    rows.reserve(observations.size());
-    for (const auto &o : observations)
-        rows.push_back({o.from, o.to, o.dh, o.dist});
-    return rows;
+    return observations;
 }
 
 std::vector<shui_calc::ObservationRow> AdjustmentRows(std::vector<ObservationLine> &&observations) {
-    std::vector<shui_calc::ObservationRow> rows;
-    rows.reserve(observations.size());
-    for (auto &o : observations)
-        rows.push_back({std::move(o.from), std::move(o.to), std::move(o.dh), std::move(o.dist)});
-    observations.clear();
-    return rows;
+    return std::move(observations);
 }
 
 } // namespace level_io

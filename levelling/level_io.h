@@ -16,14 +16,10 @@ class FieldSource;
 
 namespace level_io {
 
-// One observation row as the grid holds it: cell texts.
-struct ObservationLine {
-    std::string from;
-    std::string to;
-    std::string dh;       // metres
-    std::string dist;     // in the distance unit of the job
-    std::string stations; // number of set-ups, "" when the file has none
-};
+// One observation row as the grid holds it: cell texts (`dist` in the distance unit of the
+// job), and the values of `dh` and `dist` as core::ParseNumberStrict reads those texts when the
+// file reader has read them so (plain ASCII fields).
+using ObservationLine = shui_calc::ObservationRow;
 
 // What a file held.
 struct NetworkFile {
@@ -90,7 +86,8 @@ std::vector<bool> SectionEnds(const std::vector<ObservationLine> &setups,
 // (the mean height difference and the length with four decimals, metres; 1 set-up each).
 std::vector<ObservationLine> SetupLines(const std::vector<dini_calc::SetupItems> &setups);
 
-// The grid rows as the adjustment reads them; rows no longer needed are moved, not copied.
+// The grid rows as the adjustment reads them: the same rows; rows no longer needed are taken
+// whole, not copied.
 std::vector<shui_calc::ObservationRow>
 AdjustmentRows(const std::vector<ObservationLine> &observations);
 std::vector<shui_calc::ObservationRow> AdjustmentRows(std::vector<ObservationLine> &&observations);

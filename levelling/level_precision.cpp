@@ -219,6 +219,8 @@ std::vector<Closure> Closures(const shui_calc::LevellingNetwork &net, DistanceUn
         parent[k] = k <= net.KnownCount ? 0 : k;
     RingSearch search(net);
     std::vector<Closure> closures;
+    // n − t of them when every point is tied to a known height, as the adjustment requires.
+    closures.reserve(static_cast<std::size_t>(std::max(0, net.ObsCount - net.UnknownCount)));
     std::vector<Step> steps;
     for (int j = 1; j <= net.ObsCount; ++j) {
         const int u = net.ObsFrom[j], v = net.ObsTo[j];

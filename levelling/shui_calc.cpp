@@ -55,9 +55,19 @@ public:
         }
     }
 
+    static std::size_t Hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+    // Asks for the slot of a name to come into the cache: numbering a large network waits on
+    // the memory of its slots more than on anything else.
+    void Prefetch([[maybe_unused]] std::size_t hash) const {
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+#endif
+    }
+
     // Remembers `number` for `name` unless the name already has one; the name's number.
-    int Add(std::string_view name, int number) {
-        const std::size_t hash = std::hash<std::string_view>{}(name);
+    int Add(std::string_view name, int number) { return Add(name, Hash(name), number); }
+    int Add(std::string_view name, std::size_t hash, int number) {
         for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             Slot &slot = slots_[i];
             if (slot.number == 0) {
@@ -95,9 +105,10 @@ private:
     std::size_t count_ = 0;
 };
 
-// The number of the point called `name`, numbered next if it is new.
-int AddPoint(LevellingNetwork &net, PointNumbers &numbers, const std::string &name) {
-    const int number = numbers.Add(name, net.PointCount + 1);
+// The number of the point called `name` (whose hash is `hash`), numbered next if it is new.
+int AddPoint(LevellingNetwork &net, PointNumbers &numbers, const std::string &name,
+             std::size_t hash) {
+    const int number = numbers.Add(name, hash, net.PointCount + 1);
     if (number == net.PointCount + 1) {
         net.PointName.push_back(name);
         net.PointH.push_back(0.0);
@@ -322,17 +333,25 @@ Outcome<std::string> ReadNetwork(const std::vector<KnownRow> &known,
     }
     net.ObsFrom.resize(observations.size() + 1, 0);
     net.ObsTo.resize(observations.size() + 1, 0);
-    for (std::size_t j = 0; j < observations.size(); ++j) {
-        const ObservationRow &row = observations[j];
-        if (row.from.empty())
-            return fail(Fault{Fault::Kind::EmptyPointName});
-        net.ObsFrom[j + 1] = AddPoint(net, numbers, row.from);
-    }
-    for (std::size_t j = 0; j < observations.size(); ++j) {
-        const ObservationRow &row = observations[j];
-        if (row.to.empty())
-            return fail(Fault{Fault::Kind::EmptyPointName});
-        net.ObsTo[j + 1] = AddPoint(net, numbers, row.to);
+    // Back points, then fore points, each in row order; the names hashed first, so that each
+    // name's slot is asked for a few rows before it is needed.
+    constexpr std::size_t kAhead = 16;
+    std::vector<std::size_t> hashes(observations.size());
+    for (const bool back : {true, false}) {
+        const auto nameOf = [back](const ObservationRow &row) -> const std::string & {
+            return back ? row.from : row.to;
+        };
+        for (std::size_t j = 0; j < observations.size(); ++j)
+            hashes[j] = PointNumbers::Hash(nameOf(observations[j]));
+        std::vector<int> &ends = back ? net.ObsFrom : net.ObsTo;
+        for (std::size_t j = 0; j < observations.size(); ++j) {
+            const std::string &name = nameOf(observations[j]);
+            if (name.empty())
+                return fail(Fault{Fault::Kind::EmptyPointName});
+            if (j + kAhead < observations.size())
+                numbers.Prefetch(hashes[j + kAhead]);
+            ends[j + 1] = AddPoint(net, numbers, name, hashes[j]);
+        }
     }
     net.UnknownCount = net.PointCount - net.KnownCount;
 
@@ -346,10 +365,10 @@ Outcome<std::string> ReadNetwork(const std::vector<KnownRow> &known,
     net.ObsDist.resize(observations.size() + 1, 0.0);
     for (std::size_t j = 0; j < observations.size(); ++j) {
         const ObservationRow &row = observations[j];
-        const auto dh = core::ParseNumberStrict(row.dh);
+        const auto dh = row.dhValue ? row.dhValue : core::ParseNumberStrict(row.dh);
         if (!dh)
             return fail(RowFault(Fault::Kind::BadHeightDifference, j + 1));
-        const auto dist = core::ParseNumberStrict(row.dist);
+        const auto dist = row.distValue ? row.distValue : core::ParseNumberStrict(row.dist);
         if (!dist)
             return fail(RowFault(Fault::Kind::BadDistance, j + 1));
         net.ObsDh[j + 1] = *dh;

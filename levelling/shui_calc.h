@@ -5,6 +5,7 @@
 #include "core/outcome.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,12 +49,19 @@ std::string MessageOf(const Fault &fault);
 
 template <typename T> using Outcome = core::Outcome<T, Fault>;
 
-// One data row of the observation grid, cell texts as typed.
+// One data row of the observation grid, cell texts as typed. The file readers fill the same
+// rows (level_io::ObservationLine), so a file's rows go into the adjustment without a copy.
 struct ObservationRow {
-    std::string from; // back staff point
-    std::string to;   // fore staff point
-    std::string dh;   // height of `to` minus height of `from`, metres
-    std::string dist; // length of the run, only its inverse is used as weight
+    std::string from;          // back staff point
+    std::string to;            // fore staff point
+    std::string dh;            // height of `to` minus height of `from`, metres
+    std::string dist;          // length of the run, only its inverse is used as weight
+    std::string stations = {}; // number of set-ups, "" when not given; not used by the adjustment
+    // The values of `dh` and `dist` when a file reader has already read those very texts with
+    // core::ParseNumberStrict, so they are not read twice; empty otherwise. Whoever changes a
+    // text clears its value.
+    std::optional<double> dhValue = std::nullopt;
+    std::optional<double> distValue = std::nullopt;
 };
 
 // One data row of the known-point grid.

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <utility>
@@ -136,8 +138,94 @@ private:
     QSize itemSize_;
 };
 
+namespace {
+
+// A line longer than this many characters is drawn only where the view shows it: laying out
+// a 1,600,000-character line (every point name of a large network) took seconds a page.
+constexpr qsizetype kLongLine = 2000;
+
+// Draws a long line from the character the view's left edge falls on to the one past its
+// right edge, at the place the whole line would put it. Copying takes the whole line from
+// the model; only the painting is cut.
+class LineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        QStyleOptionViewItem cut = option;
+        initStyleOption(&cut, index);
+        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        if (cut.text.size() <= kLongLine || view == nullptr) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QString text = cut.text;
+        const QFontMetricsF metrics(cut.font);
+        const auto advanceAt = [&](qsizetype i) {
+            return text[i].isHighSurrogate() && i + 1 < text.size()
+                       ? metrics.horizontalAdvance(text.mid(i, 2))
+                       : metrics.horizontalAdvance(text[i]);
+        };
+        const auto step = [&](qsizetype i) {
+            return text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        };
+        // Where the view starts, from the line's own left edge, less a few pixels for what the
+        // text margin shifts into view.
+        const qreal from = -cut.rect.left() - 8;
+        // The first character by the sum of the advances, then its place as the line lays it
+        // out (the sum may drift from it by a pixel in ten thousand characters).
+        qsizetype first = 0;
+        for (qreal x = 0; first < text.size();) {
+            const qreal advance = advanceAt(first);
+            if (x + advance > from)
+                break;
+            x += advance;
+            first += step(first);
+        }
+        // Laying out a million characters takes a good part of a second: the last place found
+        // is kept for the next page drawn at the same scroll across.
+        const std::size_t hash = qHash(text);
+        const auto placeOf = [&](qsizetype at) {
+            if (place_.hash != hash || place_.first != at || place_.font != cut.font)
+                place_ = {hash, at, cut.font, metrics.horizontalAdvance(text.left(at))};
+            return place_.x;
+        };
+        qreal firstX = placeOf(first);
+        while (first > 0 && firstX > from) {
+            first -= text[first - 1].isLowSurrogate() && first > 1 ? 2 : 1;
+            firstX = placeOf(first);
+        }
+        qsizetype last = first;
+        for (qreal x = firstX; last < text.size() && x <= from + view->viewport()->width() + 16;) {
+            x += advanceAt(last);
+            last += step(last);
+        }
+        cut.text = text.mid(first, last - first);
+        // The cut line drawn where its first character stands in the whole line, to the
+        // fraction of a pixel.
+        painter->save();
+        painter->translate(firstX, 0);
+        const QStyle *style = view->style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cut, painter, view);
+        painter->restore();
+    }
+
+private:
+    struct Place {
+        std::size_t hash = 0;
+        qsizetype first = -1;
+        QFont font;
+        qreal x = 0;
+    };
+    mutable Place place_;
+};
+
+} // namespace
+
 LineView::LineView(QWidget *parent) : QListView(parent), model_(new LineModel(this)) {
     setModel(model_);
+    setItemDelegate(new LineDelegate(this));
     // One height for every line, so the view never measures the lines it does not show.
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

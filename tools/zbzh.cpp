@@ -3,9 +3,9 @@
 
 #include "platform/bridge.h"
 #include "platform/file_commands.h"
+#include "platform/line_view.h"
 #include "platform/number_boxes.h"
 #include "platform/print_report.h"
-#include "platform/line_view.h"
 #include "platform/progress.h"
 #include "tools/zbzh_calc.h"
 #include "ui_zbzh.h"

@@ -4,10 +4,13 @@
 #include "levelling/station_check.h"
 
 #include "core/field_source.h"
+#include "core/numbers.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +120,46 @@ TEST(LevelIoRead, TheDiniSetupText) {
     ASSERT_EQ(file.observations.size(), 2u);
     EXPECT_TRUE(Same(file.observations[0], {"A1", "B1", "0.2999", "39.9150", "1"}));
     EXPECT_TRUE(Same(file.observations[1], {"B1", "C1", "-0.1000", "40.0000", "1"}));
+}
+
+// The reader keeps the values it read beside the texts so the adjustment does not read them
+// again: they must be exactly what reading the texts gives, so the network numbered from the
+// file's rows and from the bare texts (as the grid hands them in) is the same to the bit.
+TEST(LevelIoRead, ValuesKeptBesideTheTextsAreThoseOfTheTexts) {
+    const auto outcome = Read("BM1,10\n"
+                              "BM1,P1,0.1,0.3\n"
+                              "P1,P2,-1.23456789012345678,1e3\n"
+                              "P2,P3,+.5,７.５\n"
+                              "P3,BM1,１.２５,2.\n"
+                              "P3,P1,-0.000000000000000001\n");
+    ASSERT_EQ(Message(outcome), "");
+    const level_io::NetworkFile &file = *core::ResultOf(outcome);
+    for (const ObservationLine &row : file.observations) {
+        if (row.dhValue) {
+            EXPECT_EQ(row.dhValue, core::ParseNumberStrict(row.dh)) << row.dh;
+        }
+        if (row.distValue) {
+            EXPECT_EQ(row.distValue, core::ParseNumberStrict(row.dist)) << row.dist;
+        }
+    }
+    EXPECT_TRUE(file.observations[0].dhValue.has_value());
+    EXPECT_EQ(file.observations[4].distValue, 1.0); // the distance a row without one weighs
+
+    std::vector<shui_calc::ObservationRow> bare;
+    for (const ObservationLine &row : file.observations)
+        bare.push_back({row.from, row.to, row.dh, row.dist});
+    shui_calc::LevellingNetwork fromFile, fromTexts;
+    ASSERT_EQ(core::FaultOf(shui_calc::ReadNetwork(
+                  file.known, level_io::AdjustmentRows(file.observations), fromFile)),
+              nullptr);
+    ASSERT_EQ(core::FaultOf(shui_calc::ReadNetwork(file.known, bare, fromTexts)), nullptr);
+    ASSERT_EQ(fromFile.ObsCount, 5);
+    for (int j = 1; j <= fromFile.ObsCount; ++j) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fromFile.ObsDh[j]),
+                  std::bit_cast<std::uint64_t>(fromTexts.ObsDh[j]));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fromFile.ObsDist[j]),
+                  std::bit_cast<std::uint64_t>(fromTexts.ObsDist[j]));
+    }
 }
 
 TEST(LevelIoRead, FaultyLinesRefuseTheWholeFileByLine) {

@@ -8,6 +8,7 @@
 #include "platform/tests/xlsx_cells.h"
 #include "tunnel/dm.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -360,6 +361,10 @@ void TestDm::ringPlotInTheWindowAndItsReport() {
     QVERIFY(text.contains(QStringLiteral("拟合圆 R = 3.100 米")));
     QVERIFY(text.contains(QStringLiteral("径向残差放大")));
     QCOMPARE(pdf::ImageCount(path), 0);
+    // With VANTREL_REPORT_SAMPLES set to a folder, the page is also rendered there to be looked at.
+    if (const QString folder = qEnvironmentVariable("VANTREL_REPORT_SAMPLES"); !folder.isEmpty())
+        QVERIFY(pdf::RenderPage(path, 1, QDir(folder).filePath(QStringLiteral("plot-dm.png")),
+                                100));
 }
 
 #include "tst_dm.moc"
