@@ -192,20 +192,12 @@ void GridEntryTable::HighlightColumns(Qt::KeyboardModifiers modifiers) {
 }
 
 void GridEntryTable::Paste() {
-    QString text = QGuiApplication::clipboard()->text();
-    if (text.isEmpty())
-        return;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    // Spreadsheets end the copied block with a line end, which is no further row.
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    const QStringList lines = text.split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    const std::vector<QStringList> lines = PastedRows(QGuiApplication::clipboard()->text());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         const int row = grid_->Row() + static_cast<int>(i);
         if (row >= grid_->Rows())
             break;
-        const QStringList cells = lines[i].split(u'\t');
+        const QStringList &cells = lines[i];
         for (qsizetype j = 0; j < cells.size(); ++j) {
             const int col = grid_->Col() + static_cast<int>(j);
             if (col >= grid_->Cols())

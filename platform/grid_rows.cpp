@@ -2,6 +2,7 @@
 #include "platform/grid_rows.h"
 
 #include "platform/grid.h"
+#include "platform/table_copy.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -31,23 +32,17 @@ QString SelectionText(const Grid *grid) {
 void CopySelection(const Grid *grid) { QGuiApplication::clipboard()->setText(SelectionText(grid)); }
 
 int PasteBlock(Grid *grid, const QString &block) {
-    QString text = block;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    // Spreadsheets end the copied block with a line end, which is no further row.
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    if (text.isEmpty())
+    const std::vector<QStringList> lines = PastedRows(block);
+    if (lines.empty())
         return 0;
-    const QStringList lines = text.split(u'\n');
     const int top = std::max(grid->Row(), grid->FixedRows());
     const int left = std::max(grid->Col(), 0);
     const int rowsNeeded = top + static_cast<int>(lines.size());
     grid->BeginUpdate();
     if (rowsNeeded > grid->Rows())
         grid->SetRows(rowsNeeded);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringList cells = lines[i].split(u'\t');
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QStringList &cells = lines[i];
         for (qsizetype j = 0; j < cells.size(); ++j) {
             const int col = left + static_cast<int>(j);
             if (col >= grid->Cols())

@@ -94,6 +94,20 @@ QString SelectedCellsText(const QTableView *view) {
     return ModelSelectionText(view);
 }
 
+std::vector<QStringList> PastedRows(QString block) {
+    block.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    block.replace(u'\r', u'\n');
+    // A spreadsheet ends the copied block with a line end, which is no further row.
+    if (block.endsWith(u'\n'))
+        block.chop(1);
+    std::vector<QStringList> rows;
+    if (block.isEmpty())
+        return rows;
+    for (const QString &line : block.split(u'\n'))
+        rows.push_back(line.split(u'\t'));
+    return rows;
+}
+
 void CopySelectedCells(const QTableView *view) {
     QGuiApplication::clipboard()->setText(SelectedCellsText(view));
 }

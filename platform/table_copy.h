@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QTableView;
 
@@ -14,6 +16,11 @@ namespace platform {
 // cells: the rectangle that holds the selection, cells in it that are not selected left empty.
 // A platform::Grid answers its own selection (Row..RowSel, Col..ColSel), header cells included.
 QString SelectedCellsText(const QTableView *view);
+
+// A block pasted from a spreadsheet or another table as rows of cells: lines ended by CR LF, LF
+// or CR, cells split at tabs, the line end that closes a copied block not taken as a further row.
+// No rows for an empty block.
+std::vector<QStringList> PastedRows(QString block);
 
 // Puts SelectedCellsText on the clipboard.
 void CopySelectedCells(const QTableView *view);

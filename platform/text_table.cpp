@@ -147,21 +147,15 @@ std::vector<std::vector<std::string>> TextModel::Rows() const {
 }
 
 void TextModel::Paste(int row, int col, const QString &text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    // A spreadsheet ends the copied block with a line end, which is no further row.
-    if (t.endsWith(u'\n'))
-        t.chop(1);
-    if (t.isEmpty())
+    const std::vector<QStringList> lines = PastedRows(text);
+    if (lines.empty())
         return;
-    const QStringList lines = t.split(u'\n');
     beginResetModel();
-    if (rows_.size() < std::size_t(row) + std::size_t(lines.size()))
-        rows_.resize(std::size_t(row) + std::size_t(lines.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QStringList &r = rows_[std::size_t(row) + std::size_t(i)];
-        const QStringList cells = lines[i].split(u'\t');
+    if (rows_.size() < std::size_t(row) + lines.size())
+        rows_.resize(std::size_t(row) + lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        QStringList &r = rows_[std::size_t(row) + i];
+        const QStringList &cells = lines[i];
         for (qsizetype j = 0; j < cells.size() && col + j < headers_.size(); ++j) {
             while (r.size() <= col + j)
                 r.append(QString());
