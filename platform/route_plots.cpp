@@ -35,6 +35,32 @@ long ListStakes(double first, double spacing, double last, long cap, Add add) {
     return total;
 }
 
+// The common layers of the plan and the profile: the design polygon dashed (tangents through the
+// JDs, grade lines through the grade intersections), the computed line over it, the listed
+// points as small dots and the polygon's vertices as rings.
+template <typename Mark, typename At>
+void DrawCourse(QPainter &p, qreal px, const At &at, const QPen &polygonPen,
+                const std::vector<Mark> &polygon, const std::vector<Mark> &line,
+                const std::vector<Mark> &dots, const std::vector<Mark> &rings) {
+    p.setPen(polygonPen);
+    for (std::size_t i = 0; i + 1 < polygon.size(); ++i)
+        p.drawLine(at(polygon[i]), at(polygon[i + 1]));
+    QPainterPath path;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        i ? path.lineTo(at(line[i])) : path.moveTo(at(line[i]));
+    p.setPen(QPen(Qt::darkBlue, 2 * px));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.setPen(QPen(Qt::darkGray, px));
+    p.setBrush(Qt::darkGray);
+    for (const Mark &m : dots)
+        p.drawEllipse(at(m), 1.8 * px, 1.8 * px);
+    p.setPen(QPen(Qt::darkRed, px));
+    p.setBrush(Qt::NoBrush);
+    for (const Mark &m : rings)
+        p.drawEllipse(at(m), 4 * px, 4 * px);
+}
+
 } // namespace
 
 PlanData AlignmentPlan(const alignment::Alignment &a, const std::vector<alignment::Stake> *stakes) {
@@ -208,23 +234,7 @@ void DrawPlan(QPainter &p, const QRectF &area, const PlanData &data) {
     p.save();
     p.setClipRect(frame.Inner());
     const QPen tangentPen(Qt::gray, px, Qt::DashLine);
-    p.setPen(tangentPen);
-    for (std::size_t i = 0; i + 1 < data.jds.size(); ++i)
-        p.drawLine(at(data.jds[i]), at(data.jds[i + 1]));
-    QPainterPath axis;
-    for (std::size_t i = 0; i < data.axis.size(); ++i)
-        i ? axis.lineTo(at(data.axis[i])) : axis.moveTo(at(data.axis[i]));
-    p.setPen(QPen(Qt::darkBlue, 2 * px));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(axis);
-    p.setPen(QPen(Qt::darkGray, px));
-    p.setBrush(Qt::darkGray);
-    for (const PlanMark &m : data.stakes)
-        p.drawEllipse(at(m), 1.8 * px, 1.8 * px);
-    p.setPen(QPen(Qt::darkRed, px));
-    p.setBrush(Qt::NoBrush);
-    for (const PlanMark &m : data.jds)
-        p.drawEllipse(at(m), 4 * px, 4 * px);
+    DrawCourse(p, px, at, tangentPen, data.jds, data.axis, data.stakes, data.jds);
     p.setPen(QPen(Qt::darkGreen, 1.5 * px));
     for (const PlanMark &m : data.keys) {
         const QPointF q = at(m);
@@ -299,23 +309,7 @@ void DrawProfile(QPainter &p, const QRectF &area, const ProfileData &data) {
     p.save();
     p.setClipRect(frame.Inner());
     const QPen gradePen(Qt::gray, px, Qt::DashLine);
-    p.setPen(gradePen);
-    for (std::size_t i = 0; i + 1 < data.grades.size(); ++i)
-        p.drawLine(at(data.grades[i]), at(data.grades[i + 1]));
-    QPainterPath line;
-    for (std::size_t i = 0; i < data.line.size(); ++i)
-        i ? line.lineTo(at(data.line[i])) : line.moveTo(at(data.line[i]));
-    p.setPen(QPen(Qt::darkBlue, 2 * px));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(line);
-    p.setPen(QPen(Qt::darkGray, px));
-    p.setBrush(Qt::darkGray);
-    for (const ProfileMark &m : data.listed)
-        p.drawEllipse(at(m), 1.8 * px, 1.8 * px);
-    p.setPen(QPen(Qt::darkRed, px));
-    p.setBrush(Qt::NoBrush);
-    for (const ProfileMark &m : data.marks)
-        p.drawEllipse(at(m), 4 * px, 4 * px);
+    DrawCourse(p, px, at, gradePen, data.grades, data.line, data.listed, data.marks);
     p.restore();
 
     std::vector<QPointF> drawn;
