@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -18,7 +19,107 @@ namespace core {
 
 namespace detail {
 
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t kPow10[] = {1ULL,
+                                    10ULL,
+                                    100ULL,
+                                    1000ULL,
+                                    10000ULL,
+                                    100000ULL,
+                                    1000000ULL,
+                                    10000000ULL,
+                                    100000000ULL,
+                                    1000000000ULL,
+                                    10000000000ULL,
+                                    100000000000ULL,
+                                    1000000000000ULL,
+                                    10000000000000ULL,
+                                    100000000000000ULL,
+                                    1000000000000000ULL,
+                                    10000000000000000ULL,
+                                    100000000000000000ULL,
+                                    1000000000000000000ULL,
+                                    10000000000000000000ULL};
+
+// The 15 digits in integer arithmetic, exactly as the correctly rounded decimal (ties to even,
+// as the C library's "%.14e"), for the magnitudes coordinates, angles and heights have:
+// the double is m x 2^q, scaled by a power of ten so that the quotient of two 128-bit integers
+// has 15 digits, and rounded by its remainder. False for magnitudes outside [1e-7, 1e19),
+// which take the general route.
+bool IntegerDecimal15(double a, Decimal15 &d) {
+    if (!(a >= 1e-7 && a < 1e19))
+        return false;
+    std::uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int q = static_cast<int>((bits >> 52) & 0x7FF) - 1075;
+    // The exponent of the first digit: a lies in [2^b, 2^(b+1)), so it is floor(b log10 2) or
+    // one more; the loop below settles which.
+    int e = static_cast<int>(std::floor((q + 52) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int s = 14 - e; // a x 10^s has 15 digits before the point
+        if (s > 21 || s < -4 || (s >= 0 && q >= 0))
+            return false;
+        Wide num = m, den = 1;
+        if (s > 19) // beyond 64 bits
+            num *= Wide{kPow10[s - 19]} * kPow10[19];
+        else if (s >= 0)
+            num *= kPow10[s];
+        else
+            den = kPow10[-s];
+        if (q >= 0)
+            num <<= q;
+        else
+            den <<= -q;
+        std::uint64_t whole;
+        Wide rest;
+        if (s >= 0) { // den is a power of two: no division
+            whole = static_cast<std::uint64_t>(num >> -q);
+            rest = num & (den - 1);
+        } else {
+            whole = static_cast<std::uint64_t>(num / den);
+            rest = num % den;
+        }
+        if (whole < kPow10[14]) {
+            --e;
+            continue;
+        }
+        if (whole >= kPow10[15]) {
+            ++e;
+            continue;
+        }
+        if (2 * rest > den || (2 * rest == den && (whole & 1) != 0))
+            ++whole;
+        if (whole == kPow10[15]) {
+            whole = kPow10[14];
+            ++e;
+        }
+        char digits[15];
+        for (int i = 14; i >= 0; --i) {
+            digits[i] = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        }
+        int count = 15;
+        while (digits[count - 1] == '0')
+            --count;
+        d.digits.assign(digits, static_cast<std::size_t>(count));
+        d.exponent = e;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 Decimal15 ToDecimal15(double v) {
+    Decimal15 d;
+    d.negative = std::signbit(v);
+    if (v == 0 || IntegerDecimal15(std::fabs(v), d))
+        return d;
+
     // "-d.dddddddddddddde-308" fits easily.
     char buffer[40];
     const auto [end, ec] =
@@ -26,8 +127,6 @@ Decimal15 ToDecimal15(double v) {
     (void)ec; // cannot fail for a finite double in this buffer
     std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
 
-    Decimal15 d;
-    d.negative = std::signbit(v);
     if (!text.empty() && text.front() == '-') {
         text.remove_prefix(1);
     }
@@ -317,6 +416,58 @@ void IncrementDigits(std::string &digits) {
     digits.insert(digits.begin(), '1');
 }
 
+// The form nearly every field of a data file has, "-3521601.234": a sign, then digits with at
+// most one point, read straight by from_chars, which rounds as ToDouble does. `end` is where
+// that form stops. False sends the text to the general scanner: no digit, a blank or an
+// exponent mark where the form stops (the lenient reader reads past blanks and exponents), or
+// a text so long that its zeros must be trimmed first.
+bool ReadPlainDecimal(std::string_view text, std::size_t pos, std::size_t &end, double &value) {
+    const std::size_t start = pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    const std::size_t body = pos;
+    bool seenPoint = false, seenDigit = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (IsDigit(c))
+            seenDigit = true;
+        else if (c == '.' && !seenPoint)
+            seenPoint = true;
+        else
+            break;
+    }
+    if (!seenDigit || pos - start > 40)
+        return false;
+    if (pos < text.size() && (IsIgnoredBlank(text[pos]) || IsExponentMark(text[pos])))
+        return false;
+    // from_chars takes a minus but not a plus.
+    const std::size_t from = text[start] == '+' ? body : start;
+    double v = 0;
+    std::from_chars(text.data() + from, text.data() + pos, v, std::chars_format::fixed);
+    value = v == 0 ? 0.0 : v; // zero is never negative here, as in ToDouble
+    end = pos;
+    return true;
+}
+
+// ScanDecimal's answer to whether any mantissa digit is there, without collecting the digits.
+bool LeadsWithDigit(std::string_view text, std::size_t pos) {
+    auto peek = [&]() -> int {
+        while (pos < text.size() && IsIgnoredBlank(text[pos]))
+            ++pos;
+        return pos < text.size() ? static_cast<unsigned char>(text[pos]) : -1;
+    };
+    int c = peek();
+    if (c == '+' || c == '-') {
+        ++pos;
+        c = peek();
+    }
+    if (c == '.') {
+        ++pos;
+        c = peek();
+    }
+    return c >= 0 && IsDigit(static_cast<char>(c));
+}
+
 } // namespace
 
 double ParseNumber(std::string_view text) {
@@ -326,6 +477,11 @@ double ParseNumber(std::string_view text) {
     }
     if (pos < text.size() && text[pos] == '&') {
         return ParseRadixInteger(text, pos + 1);
+    }
+    std::size_t end = 0;
+    double plain = 0;
+    if (ReadPlainDecimal(text, pos, end, plain)) {
+        return plain;
     }
     ScannedNumber n;
     if (!ScanDecimal(text, pos, true, n)) {
@@ -345,8 +501,7 @@ bool HoldsLeadingNumber(std::string_view text) {
                (text[next] == 'H' || text[next] == 'h' || text[next] == 'O' || text[next] == 'o') &&
                std::isxdigit(static_cast<unsigned char>(text[next + 1]));
     }
-    ScannedNumber n;
-    return ScanDecimal(text, pos, true, n);
+    return LeadsWithDigit(text, pos);
 }
 
 std::optional<double> ParseNumberStrict(std::string_view text) {
@@ -357,6 +512,11 @@ std::optional<double> ParseNumberStrict(std::string_view text) {
         text.remove_suffix(1);
     }
     std::size_t pos = 0;
+    std::size_t end = 0;
+    double plain = 0;
+    if (ReadPlainDecimal(text, 0, end, plain) && end == text.size()) {
+        return plain;
+    }
     ScannedNumber n;
     if (!ScanDecimal(text, pos, false, n) || pos != text.size()) {
         return std::nullopt;

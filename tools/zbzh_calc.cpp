@@ -128,8 +128,11 @@ std::string NameText(std::string_view name) {
     return std::string(trimmed);
 }
 
-std::string PointLine(const Orientation &o, std::string_view name, std::string_view x,
-                      std::string_view y, std::string_view h) {
+namespace {
+
+// PointLine's text appended to `out`; false, and `out` as it was, when a value is not finite.
+bool AppendPointLine(std::string &out, const Orientation &o, std::string_view name,
+                     std::string_view x, std::string_view y, std::string_view h) {
     const double xa = Number(x);
     const double ya = Number(y);
     const double w = o.omega * kPi / 180;
@@ -137,19 +140,28 @@ std::string PointLine(const Orientation &o, std::string_view name, std::string_v
     const double Y = (o.Yo + xa * std::sin(w)) + ya * std::cos(w);
     const double H = Number(h) + o.k;
     if (!core::AllFinite({X, Y, H}))
-        return {};
-    std::string line = NameText(name);
-    line += ',';
-    line += core::FormatMask(X, kMask);
-    line += ',';
-    line += core::FormatMask(Y, kMask);
-    line += ',';
-    line += core::FormatMask(H, kMask);
+        return false;
+    out += NameText(name);
+    out += ',';
+    out += core::FormatMask(X, kMask);
+    out += ',';
+    out += core::FormatMask(Y, kMask);
+    out += ',';
+    out += core::FormatMask(H, kMask);
+    return true;
+}
+
+} // namespace
+
+std::string PointLine(const Orientation &o, std::string_view name, std::string_view x,
+                      std::string_view y, std::string_view h) {
+    std::string line;
+    AppendPointLine(line, o, name, x, y, h);
     return line;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
+void SplitFields(std::string_view line, std::vector<std::string_view> &fields) {
+    fields.clear();
     std::size_t pos = 0;
     for (;;) {
         while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
@@ -166,9 +178,15 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
             fields.push_back(line.substr(pos, end - pos));
         }
         if (comma == std::string_view::npos)
-            return fields;
+            return;
         pos = comma + 1;
     }
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    SplitFields(line, fields);
+    return fields;
 }
 
 bool PointList::AddLine(std::string_view line) {
@@ -180,7 +198,8 @@ bool PointList::AddLine(std::string_view line) {
     if (line.find_first_not_of(" \t\r,") == std::string_view::npos)
         return true;
     int index = 0;
-    for (std::string_view field : SplitFields(line)) {
+    SplitFields(line, fields_);
+    for (std::string_view field : fields_) {
         ++index;
         if (pending_.empty() && core::CharacterCount(field) > kMaxNameCharacters) {
             stop_ = ListNote{ListNote::Kind::NameTooLong, lines_, core::Quote40(field)};
@@ -205,15 +224,14 @@ bool PointList::AddLine(std::string_view line) {
             continue;
         }
         ++usable_;
-        const std::string result =
-            PointLine(orientation_, pending_[0], pending_[1], pending_[2], pending_[3]);
+        const bool listed = AppendPointLine(text_, orientation_, pending_[0], pending_[1],
+                                            pending_[2], pending_[3]);
         pending_.clear();
-        if (result.empty()) {
+        if (!listed) {
             failed_ = points_ + 1;
             stop_ = ListNote{ListNote::Kind::RecordNotFinite, failed_};
             return false;
         }
-        text_ += result;
         text_ += "\r\n";
         ++points_;
     }

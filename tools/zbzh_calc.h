@@ -77,6 +77,8 @@ std::string PointLine(const Orientation &o, std::string_view name, std::string_v
 // hold commas; any other field runs to the next comma. A trailing comma leaves an empty
 // last field.
 std::vector<std::string_view> SplitFields(std::string_view line);
+// The same into `fields` (cleared first), whose storage a reader of many lines keeps.
+void SplitFields(std::string_view line, std::vector<std::string_view> &fields);
 
 // What the window tells after listing a data file whose end did not come out as whole,
 // transformable records; the list stands as far as it got.
@@ -137,6 +139,7 @@ private:
     Orientation orientation_;
     std::string text_;
     std::vector<std::string> pending_;
+    std::vector<std::string_view> fields_; // of the line being read
     long long points_ = 0;
     long long failed_ = 0;
     long long lines_ = 0;

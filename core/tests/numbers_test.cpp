@@ -118,6 +118,28 @@ TEST(ParseNumber, StopsAtAnEmbeddedNul) {
               12);
 }
 
+// Plain fields ("-3521601.234") are read by a shorter route than texts with blanks or exponents.
+// Both must give the same double, sign of zero included: a blank at the end (which the lenient
+// reader skips) and "e0" (which the strict one reads) send a text down the general route.
+TEST(ParseNumber, PlainFieldsReadAsTheGeneralScannerReadsThem) {
+    std::mt19937_64 random(1213);
+    const std::string_view alphabet = "0123456789.-+0000099.x";
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int i = 0; i < 300000; ++i) {
+        std::string text;
+        for (auto n = random() % 45 + 1; n > 0; --n)
+            text += alphabet[random() % alphabet.size()];
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(same(core::ParseNumber(text), core::ParseNumber(text + ' ')));
+        const auto strict = core::ParseNumberStrict(text);
+        const auto general = core::ParseNumberStrict(text + "e0");
+        ASSERT_EQ(strict.has_value(), general.has_value());
+        if (strict) {
+            ASSERT_TRUE(same(*strict, *general));
+        }
+    }
+}
+
 // ---------------------------------------------------------------- ParseNumberStrict
 
 struct StrictCase {
@@ -417,6 +439,17 @@ TEST(ToDecimal15, AgreesWithTheCorrectlyRoundedFifteenDigits) {
             values.push_back(v);
         values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 100000000000)) /
                          std::pow(10.0, static_cast<int>(random() % 8)));
+    }
+    // Magnitudes of coordinates and angles, and exact halves at the fifteenth digit, which go
+    // to the even digit: 123456789012345.5, 1000000000000005, 1 + 2^-15.
+    for (int i = 0; i < 200000; ++i) {
+        const double mantissa = 1 + static_cast<double>(random() >> 12) / 4503599627370496.0;
+        values.push_back(std::ldexp(mantissa, static_cast<int>(random() % 90) - 26));
+        const auto whole = static_cast<double>(100000000000000 + random() % 800000000000000);
+        values.push_back(whole + 0.5);
+        values.push_back(whole * 10 + 5);
+        values.push_back(std::ldexp(static_cast<double>(random() % 1048576 | 1),
+                                    -static_cast<int>(random() % 60)));
     }
     for (int p = -300; p <= 300; ++p) {
         const double ten = std::pow(10.0, p);
