@@ -21,6 +21,7 @@
 #include <QScrollBar>
 
 #include <cholmod.h>
+#include <omp.h>
 
 #include <benchmark/benchmark.h>
 
@@ -102,6 +103,11 @@ public:
         return line;
     }
     void SkipBlankLines() override {}
+    std::size_t LinesAhead() const override {
+        return static_cast<std::size_t>(
+            std::count(text_.begin() + static_cast<std::ptrdiff_t>(std::min(next_, text_.size())),
+                       text_.end(), '\n'));
+    }
 
 private:
     const std::string &text_;
@@ -228,64 +234,92 @@ void BM_ApproximateHeights(benchmark::State &state) {
 }
 
 // Heights only: the normal equations of the numbered network with its approximate heights
-// assembled (lower triangle), ordered by AMD, factored, solved.
+// assembled (lower triangle), ordered by AMD, factored, solved. The factor's size is returned.
+long long CholmodHeights(const shui_calc::LevellingNetwork &net, cholmod_common &common) {
+    const int t = net.UnknownCount;
+    cholmod_triplet *T = cholmod_allocate_triplet(t, t, static_cast<size_t>(net.ObsCount) * 3,
+                                                  -1, CHOLMOD_REAL, &common);
+    auto *Ti = static_cast<int *>(T->i);
+    auto *Tj = static_cast<int *>(T->j);
+    auto *Tx = static_cast<double *>(T->x);
+    cholmod_dense *U = cholmod_zeros(t, 1, CHOLMOD_REAL, &common);
+    auto *u = static_cast<double *>(U->x);
+    std::size_t k = 0;
+    const auto add = [&](int i, int j, double v) {
+        Ti[k] = std::max(i, j);
+        Tj[k] = std::min(i, j);
+        Tx[k++] = v;
+    };
+    for (int j = 1; j <= net.ObsCount; ++j) {
+        const int to = net.ObsTo[j] - net.KnownCount - 1;
+        const int from = net.ObsFrom[j] - net.KnownCount - 1;
+        const double w = 1 / net.ObsDist[j];
+        const double l =
+            -(net.PointH[net.ObsTo[j]] - net.PointH[net.ObsFrom[j]] - net.ObsDh[j]);
+        if (to >= 0) {
+            add(to, to, w);
+            u[to] += w * l;
+        }
+        if (from >= 0) {
+            add(from, from, w);
+            u[from] -= w * l;
+        }
+        if (to >= 0 && from >= 0 && to != from)
+            add(to, from, -w);
+    }
+    T->nnz = k;
+    cholmod_sparse *N = cholmod_triplet_to_sparse(T, 0, &common);
+    cholmod_factor *L = cholmod_analyze(N, &common);
+    cholmod_factorize(N, L, &common);
+    cholmod_dense *x = cholmod_solve(CHOLMOD_A, L, U, &common);
+    benchmark::DoNotOptimize(x->x);
+    const auto factorNonZeros = static_cast<long long>(common.lnz);
+    cholmod_free_dense(&x, &common);
+    cholmod_free_factor(&L, &common);
+    cholmod_free_sparse(&N, &common);
+    cholmod_free_dense(&U, &common);
+    cholmod_free_triplet(&T, &common);
+    return factorNonZeros;
+}
+
+void StartCholmod(cholmod_common &common) {
+    // One OpenMP thread, as the program runs CHOLMOD (levelling/network_factor.cpp).
+    omp_set_max_active_levels(0);
+    cholmod_start(&common);
+    common.nmethods = 1;
+    common.method[0].ordering = CHOLMOD_AMD;
+    common.postorder = 1;
+}
+
+// CHOLMOD's heights alone, from the numbered network with its approximate heights.
 void BM_CholmodHeightsOnly(benchmark::State &state, Shape shape) {
     const NetworkText &text = Cached(shape, static_cast<int>(state.range(0)));
     shui_calc::LevellingNetwork net = ReadAndNumber(text);
     shui_calc::ApproximateHeights(net);
     cholmod_common common;
-    cholmod_start(&common);
-    common.nmethods = 1;
-    common.method[0].ordering = CHOLMOD_AMD;
-    common.postorder = 1;
-    const int t = net.UnknownCount;
+    StartCholmod(common);
     long long factorNonZeros = 0;
-    for (auto _ : state) {
-        cholmod_triplet *T = cholmod_allocate_triplet(t, t, static_cast<size_t>(net.ObsCount) * 3,
-                                                      -1, CHOLMOD_REAL, &common);
-        auto *Ti = static_cast<int *>(T->i);
-        auto *Tj = static_cast<int *>(T->j);
-        auto *Tx = static_cast<double *>(T->x);
-        cholmod_dense *U = cholmod_zeros(t, 1, CHOLMOD_REAL, &common);
-        auto *u = static_cast<double *>(U->x);
-        std::size_t k = 0;
-        const auto add = [&](int i, int j, double v) {
-            Ti[k] = std::max(i, j);
-            Tj[k] = std::min(i, j);
-            Tx[k++] = v;
-        };
-        for (int j = 1; j <= net.ObsCount; ++j) {
-            const int to = net.ObsTo[j] - net.KnownCount - 1;
-            const int from = net.ObsFrom[j] - net.KnownCount - 1;
-            const double w = 1 / net.ObsDist[j];
-            const double l =
-                -(net.PointH[net.ObsTo[j]] - net.PointH[net.ObsFrom[j]] - net.ObsDh[j]);
-            if (to >= 0) {
-                add(to, to, w);
-                u[to] += w * l;
-            }
-            if (from >= 0) {
-                add(from, from, w);
-                u[from] -= w * l;
-            }
-            if (to >= 0 && from >= 0 && to != from)
-                add(to, from, -w);
-        }
-        T->nnz = k;
-        cholmod_sparse *N = cholmod_triplet_to_sparse(T, 0, &common);
-        cholmod_factor *L = cholmod_analyze(N, &common);
-        cholmod_factorize(N, L, &common);
-        cholmod_dense *x = cholmod_solve(CHOLMOD_A, L, U, &common);
-        benchmark::DoNotOptimize(x->x);
-        factorNonZeros = static_cast<long long>(common.lnz);
-        cholmod_free_dense(&x, &common);
-        cholmod_free_factor(&L, &common);
-        cholmod_free_sparse(&N, &common);
-        cholmod_free_dense(&U, &common);
-        cholmod_free_triplet(&T, &common);
-    }
+    for (auto _ : state)
+        factorNonZeros = CholmodHeights(net, common);
     cholmod_finish(&common);
     state.counters["factor_nnz"] = static_cast<double>(factorNonZeros);
+}
+
+// The heights-only job: the same text read, the points numbered and the approximate heights
+// carried as the whole job does, then CHOLMOD's heights alone in place of the adjustment with σ
+// and the misclosures. The whole job's time over this one is what computing σ of every point
+// and the misclosures, and our own route through the factor, add to a heights-only program.
+void BM_HeightsOnlyJob(benchmark::State &state, Shape shape) {
+    const NetworkText &text = Cached(shape, static_cast<int>(state.range(0)));
+    cholmod_common common;
+    StartCholmod(common);
+    for (auto _ : state) {
+        shui_calc::LevellingNetwork net = ReadAndNumber(text);
+        if (core::FaultOf(shui_calc::ApproximateHeights(net)))
+            std::abort();
+        benchmark::DoNotOptimize(CholmodHeights(net, common));
+    }
+    cholmod_finish(&common);
 }
 
 // The whole report of the 200,000-point lattice (every block: the data read, approximate
@@ -352,6 +386,10 @@ void BM_StagesLattice(benchmark::State &state) { BM_Stages(state, Shape::Lattice
 void BM_StagesCorridor(benchmark::State &state) { BM_Stages(state, Shape::Corridor); }
 void BM_CholmodLattice(benchmark::State &state) { BM_CholmodHeightsOnly(state, Shape::Lattice); }
 void BM_CholmodCorridor(benchmark::State &state) { BM_CholmodHeightsOnly(state, Shape::Corridor); }
+void BM_HeightsOnlyJobLattice(benchmark::State &state) { BM_HeightsOnlyJob(state, Shape::Lattice); }
+void BM_HeightsOnlyJobCorridor(benchmark::State &state) {
+    BM_HeightsOnlyJob(state, Shape::Corridor);
+}
 
 } // namespace
 
@@ -375,6 +413,18 @@ BENCHMARK(BM_WholeJobCorridor)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CholmodCorridor)
+    ->Arg(2000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightsOnlyJobLattice)
+    ->Arg(2000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightsOnlyJobCorridor)
     ->Arg(2000)
     ->Arg(50000)
     ->Arg(200000)

@@ -23,6 +23,9 @@ public:
     // The line the next read starts on, counting from 1 as an editor does, for messages that
     // name where a fault stands; 0 from a source that does not count lines.
     virtual long Line() const { return 0; }
+    // How many lines are left to read, for a reader of many rows to make room for them at once;
+    // 0 from a source that cannot tell cheaply.
+    virtual std::size_t LinesAhead() const { return 0; }
 };
 
 // Where the fields of a file stand, for messages that name one: "第 12 行第 3 个数据". A reader

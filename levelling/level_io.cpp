@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -199,6 +200,13 @@ Outcome<NetworkFile> ReadNetworkText(core::FieldSource &source) {
     std::optional<ObservationLine> pendingSetup;
     long pendingLine = 0;
     std::vector<std::string> f;
+    // Room for a row a line, made at once: grown row by row, a network of 500,000 observations
+    // was copied over and over as the list grew. Only a hint; a huge file of blank lines gets
+    // no more than a network of millions of runs would need.
+    try {
+        file.observations.reserve(std::min<std::size_t>(source.LinesAhead(), 4000000));
+    } catch (const std::bad_alloc &) {
+    }
     while (!source.AtEnd()) {
         const std::string line = source.ReadLine();
         ++lineNumber;

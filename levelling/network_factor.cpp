@@ -4,7 +4,9 @@
 
 #include <Eigen/Dense>
 
+#include <cblas.h>
 #include <cholmod.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,10 @@ using ConstMatrixMap = Eigen::Map<const Matrix>;
 // Below this share of its diagonal element a pivot (of LDLᵀ, the square of L's diagonal
 // element) is the rounding left of a zero one.
 constexpr double kSingularPivot = 1e-13;
+
+// Above this many multiplications a supernode's products in the selected inversion are handed
+// to the BLAS.
+constexpr double kLargeBlockFlops = 1024;
 
 // The first position from `at` holding a row at or after `row`: the rows sought are ascending,
 // and usually close by, so the search gallops out from `at` first.
@@ -58,6 +64,11 @@ struct Factor::Impl {
     long long nonZeros = 0;
 
     Impl() {
+        // CHOLMOD hands parts of the factorization to four OpenMP threads whatever the machine
+        // has; on a surveyor's two or four cores their waiting for one another costs more
+        // processor time than they save (measured: a third of the factorization's). One
+        // thread; the setting is the process's, and nothing else here uses OpenMP.
+        omp_set_max_active_levels(0);
         cholmod_start(&common);
         common.print = 0;
         common.error_handler = nullptr;
@@ -232,15 +243,31 @@ void Factor::Impl::SupernodalSelectedInverse() {
         const ConstMatrixMap lj(lx + px[J], ns, k);
         MatrixMap zj(z.data() + px[J], ns, k);
 
+        // Large blocks (the separators of a lattice) go to the BLAS the factorization itself
+        // uses, whose kernels are tuned for the processor; the many small ones stay with
+        // Eigen, where a library call would cost more than its arithmetic.
+        const bool large = static_cast<double>(m) * m * k + static_cast<double>(k) * k * k >
+                           kLargeBlockFlops;
         MatrixMap linv(linvStore.data(), k, k);
         linv.setIdentity();
-        lj.topRows(k).triangularView<Eigen::Lower>().solveInPlace(linv);
+        if (large)
+            cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasNoTrans, CblasNonUnit, k, k,
+                        1.0, lj.data(), ns, linv.data(), k);
+        else
+            lj.topRows(k).triangularView<Eigen::Lower>().solveInPlace(linv);
         if (m == 0) {
             zj.topRows(k).noalias() = linv.transpose() * linv;
             continue;
         }
         MatrixMap lambda(lambdaStore.data(), m, k);
-        lambda.noalias() = lj.bottomRows(m) * linv;
+        if (large) {
+            // Λ = L_RJ·L_JJ⁻¹, as the solution of Λ·L_JJ = L_RJ.
+            lambda = lj.bottomRows(m);
+            cblas_dtrsm(CblasColMajor, CblasRight, CblasLower, CblasNoTrans, CblasNonUnit, m, k,
+                        1.0, lj.data(), ns, lambda.data(), m);
+        } else {
+            lambda.noalias() = lj.bottomRows(m) * linv;
+        }
 
         // Z_RR, lower triangle, gathered column by column from the supernodes holding them.
         MatrixMap zrr(zrrStore.data(), m, m);
@@ -273,6 +300,17 @@ void Factor::Impl::SupernodalSelectedInverse() {
                     out[b] = col[at[b]];
             }
             a = end;
+        }
+        if (large) {
+            // Z_RJ = −Z_RR·Λ straight into its place, then Z_JJ = L_JJ⁻ᵀ·L_JJ⁻¹ − Λᵀ·Z_RJ.
+            double *zrjInPlace = zj.data() + k;
+            cblas_dsymm(CblasColMajor, CblasLeft, CblasLower, m, k, -1.0, zrr.data(), m,
+                        lambda.data(), m, 0.0, zrjInPlace, ns);
+            cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, k, k, k, 1.0, linv.data(), k,
+                        linv.data(), k, 0.0, zj.data(), ns);
+            cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, k, k, m, -1.0, lambda.data(), m,
+                        zrjInPlace, ns, 1.0, zj.data(), ns);
+            continue;
         }
         zrj.noalias() = zrr.selfadjointView<Eigen::Lower>() * lambda;
         zj.bottomRows(m) = -zrj;

@@ -206,12 +206,17 @@ AdjustmentDetail Detail(const LevellingNetwork &net, const std::vector<double> &
     detail.observationCofactors.assign(static_cast<std::size_t>(net.ObsCount) + 1, 0.0);
     for (int j = 1; j <= net.ObsCount; ++j) {
         const DesignRow row = RowOf(net, j);
+        // Q(a, b) of the row's unknowns: the diagonal from q, the one element off it looked up
+        // once (it serves as Q(b, a) too).
+        double offDiagonal = 0;
+        if (row.count == 2)
+            offDiagonal = factor.InverseAt(row.unknown[0], row.unknown[1]).value_or(0.0);
         double ax = 0, aqa = 0;
         for (int a = 0; a < row.count; ++a) {
             ax += row.a[a] * x[row.unknown[a] + 1];
             for (int b = 0; b < row.count; ++b)
                 aqa += row.a[a] * row.a[b] *
-                       factor.InverseAt(row.unknown[a], row.unknown[b]).value_or(0.0);
+                       (a == b ? q[static_cast<std::size_t>(row.unknown[a])] : offDiagonal);
         }
         detail.residuals[j] = ax - AbsoluteTerm(net, j);
         detail.observationCofactors[j] = aqa;

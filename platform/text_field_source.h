@@ -15,6 +15,7 @@ public:
     std::string ReadLine() override { return reader_.ReadLine().toStdString(); }
     void SkipBlankLines() override { reader_.SkipBlankLines(); }
     long Line() const override { return static_cast<long>(reader_.Line()); }
+    std::size_t LinesAhead() const override { return reader_.LinesAhead(); }
 
 private:
     TextReader &reader_;

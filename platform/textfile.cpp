@@ -231,6 +231,13 @@ qsizetype TextReader::Line() const {
     return lineFeeds_ + 1;
 }
 
+std::size_t TextReader::LinesAhead() const {
+    if (AtEnd())
+        return 0;
+    const QStringView rest = QStringView(text_).sliced(pos_);
+    return static_cast<std::size_t>(rest.count(u'\n')) + (rest.endsWith(u'\n') ? 0 : 1);
+}
+
 void TextReader::SkipPastSeparator() {
     const QChar *data = text_.constData();
     const qsizetype size = text_.size();

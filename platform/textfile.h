@@ -71,6 +71,9 @@ public:
     // The line the next read starts on, from 1.
     qsizetype Line() const;
 
+    // The lines from the next read to the end (a last line without its line end counted).
+    std::size_t LinesAhead() const;
+
 private:
     // Moves past the next comma or line end (or to the end of the text).
     void SkipPastSeparator();

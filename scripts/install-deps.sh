@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     libicu-dev libxlsxwriter-dev libgeographiclib-dev libeigen3-dev libsuitesparse-dev
+    libblas-dev libopenblas0-serial
     fonts-wqy-zenhei qt6-translations-l10n
     xvfb xauth imagemagick xdg-utils locales unzip poppler-utils
     librsvg2-bin dpkg-dev desktop-file-utils appstream file
