@@ -26,6 +26,10 @@ struct PlainDecimal {
 Decimal15 ToDecimal15(double v);
 PlainDecimal ToPlain(const Decimal15 &d);
 
+// core::FormatMask laid out from the digit strings of ToPlain: the general route, which the
+// integer route of everyday values must match to the character. v must be finite.
+std::string FormatMaskByDigits(double v, std::string_view mask);
+
 // A clean text of ASCII digits with at most one '.' (at least one digit) as the nearest
 // double; C locale whatever the process locale.
 double ReadCleanDecimal(std::string_view clean);

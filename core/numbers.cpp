@@ -47,9 +47,10 @@ constexpr std::uint64_t kPow10[] = {1ULL,
 // The 15 digits in integer arithmetic, exactly as the correctly rounded decimal (ties to even,
 // as the C library's "%.14e"), for the magnitudes coordinates, angles and heights have:
 // the double is m x 2^q, scaled by a power of ten so that the quotient of two 128-bit integers
-// has 15 digits, and rounded by its remainder. False for magnitudes outside [1e-7, 1e19),
-// which take the general route.
-bool IntegerDecimal15(double a, Decimal15 &d) {
+// has 15 digits, and rounded by its remainder. `whole` is those digits as one number (10^14 to
+// 10^15 - 1, trailing zeros kept), `e` the exponent of the first. False for magnitudes outside
+// [1e-7, 1e19), which take the general route.
+bool WholeDecimal15(double a, std::uint64_t &whole, int &e) {
     if (!(a >= 1e-7 && a < 1e19))
         return false;
     std::uint64_t bits;
@@ -58,7 +59,7 @@ bool IntegerDecimal15(double a, Decimal15 &d) {
     const int q = static_cast<int>((bits >> 52) & 0x7FF) - 1075;
     // The exponent of the first digit: a lies in [2^b, 2^(b+1)), so it is floor(b log10 2) or
     // one more; the loop below settles which.
-    int e = static_cast<int>(std::floor((q + 52) * 0.30102999566398120));
+    e = static_cast<int>(std::floor((q + 52) * 0.30102999566398120));
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int s = 14 - e; // a x 10^s has 15 digits before the point
         if (s > 21 || s < -4 || (s >= 0 && q >= 0))
@@ -74,7 +75,6 @@ bool IntegerDecimal15(double a, Decimal15 &d) {
             num <<= q;
         else
             den <<= -q;
-        std::uint64_t whole;
         Wide rest;
         if (s >= 0) { // den is a power of two: no division
             whole = static_cast<std::uint64_t>(num >> -q);
@@ -97,19 +97,27 @@ bool IntegerDecimal15(double a, Decimal15 &d) {
             whole = kPow10[14];
             ++e;
         }
-        char digits[15];
-        for (int i = 14; i >= 0; --i) {
-            digits[i] = static_cast<char>('0' + whole % 10);
-            whole /= 10;
-        }
-        int count = 15;
-        while (digits[count - 1] == '0')
-            --count;
-        d.digits.assign(digits, static_cast<std::size_t>(count));
-        d.exponent = e;
         return true;
     }
     return false;
+}
+
+bool IntegerDecimal15(double a, Decimal15 &d) {
+    std::uint64_t whole;
+    int e;
+    if (!WholeDecimal15(a, whole, e))
+        return false;
+    char digits[15];
+    for (int i = 14; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+    int count = 15;
+    while (digits[count - 1] == '0')
+        --count;
+    d.digits.assign(digits, static_cast<std::size_t>(count));
+    d.exponent = e;
+    return true;
 }
 
 } // namespace
@@ -542,34 +550,102 @@ std::string SignedNumberText(double v) {
     return text;
 }
 
-std::string FormatMask(double v, std::string_view mask) {
-    if (!std::isfinite(v)) {
-        return NumberText(v);
-    }
+namespace {
 
+// What a digit mask asks for.
+struct MaskLayout {
     bool hasPoint = false;
     std::size_t intShown = 0;      // of those, from the leftmost '0' on
     std::size_t fracPlaces = 0;    // n: placeholders after the point
     std::size_t fracMandatory = 0; // up to and including the last '0' after the point
+};
+
+MaskLayout ReadMask(std::string_view mask) {
+    MaskLayout l;
     for (const char c : mask) {
         if (c == '.') {
-            hasPoint = true;
+            l.hasPoint = true;
         } else if (c == '0' || c == '#') {
-            if (hasPoint) {
-                ++fracPlaces;
+            if (l.hasPoint) {
+                ++l.fracPlaces;
                 if (c == '0') {
-                    fracMandatory = fracPlaces;
+                    l.fracMandatory = l.fracPlaces;
                 }
             } else {
-                if (c == '0' && intShown == 0) {
-                    intShown = 1;
-                } else if (intShown > 0) {
-                    ++intShown;
+                if (c == '0' && l.intShown == 0) {
+                    l.intShown = 1;
+                } else if (l.intShown > 0) {
+                    ++l.intShown;
                 }
             }
         }
     }
+    return l;
+}
 
+// The digits of a mask, as the digit-string route below would lay them out, in integer
+// arithmetic on the 15 digits: the usual case of a finite, non-zero value with at most 18
+// decimals. False leaves `text` alone and the value to that route.
+bool MaskFromWhole(double v, const MaskLayout &l, std::string &text) {
+    std::uint64_t whole;
+    int e;
+    if (v == 0 || !detail::WholeDecimal15(std::fabs(v), whole, e)) {
+        return false;
+    }
+    const int f = 14 - e; // digits of `whole` after the point
+    if (f < 0 || f > 18 || l.fracPlaces > 18) {
+        return false;
+    }
+    std::uint64_t kept = whole;
+    int places = f;
+    if (f > static_cast<int>(l.fracPlaces)) {
+        // Halves away from zero, judged by the first digit dropped, as the digit route does.
+        const int dropped = f - static_cast<int>(l.fracPlaces);
+        kept = whole / detail::kPow10[dropped];
+        if (whole % detail::kPow10[dropped] >= 5 * detail::kPow10[dropped - 1]) {
+            ++kept;
+        }
+        places = static_cast<int>(l.fracPlaces);
+    }
+    const std::uint64_t intPart = kept / detail::kPow10[places];
+    std::uint64_t frac = kept % detail::kPow10[places];
+    while (places > 0 && frac % 10 == 0) {
+        frac /= 10;
+        --places;
+    }
+    char intDigits[20];
+    int intCount = 0;
+    for (std::uint64_t i = intPart; i != 0; i /= 10) {
+        intDigits[19 - intCount++] = static_cast<char>('0' + i % 10);
+    }
+    if (std::signbit(v) && (intPart != 0 || places != 0)) {
+        text += '-';
+    }
+    if (static_cast<std::size_t>(intCount) < l.intShown) {
+        text.append(l.intShown - static_cast<std::size_t>(intCount), '0');
+    }
+    text.append(intDigits + 20 - intCount, static_cast<std::size_t>(intCount));
+    if (l.hasPoint) {
+        text += '.';
+        char fracDigits[18];
+        for (int i = places - 1; i >= 0; --i) {
+            fracDigits[i] = static_cast<char>('0' + frac % 10);
+            frac /= 10;
+        }
+        text.append(fracDigits, static_cast<std::size_t>(places));
+        if (static_cast<std::size_t>(places) < l.fracMandatory) {
+            text.append(l.fracMandatory - static_cast<std::size_t>(places), '0');
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+namespace detail {
+
+std::string FormatMaskByDigits(double v, std::string_view mask) {
+    const auto [hasPoint, intShown, fracPlaces, fracMandatory] = ReadMask(mask);
     detail::PlainDecimal p = detail::ToPlain(detail::ToDecimal15(v));
     if (p.fracDigits.size() > fracPlaces) {
         // Halves away from zero: the digits are of the magnitude, so rounding the magnitude
@@ -604,6 +680,19 @@ std::string FormatMask(double v, std::string_view mask) {
         }
     }
     return text;
+}
+
+} // namespace detail
+
+std::string FormatMask(double v, std::string_view mask) {
+    if (!std::isfinite(v)) {
+        return NumberText(v);
+    }
+    std::string text;
+    if (MaskFromWhole(v, ReadMask(mask), text)) {
+        return text;
+    }
+    return detail::FormatMaskByDigits(v, mask);
 }
 
 std::optional<std::int16_t> RoundInt(double v) {

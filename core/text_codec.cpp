@@ -73,6 +73,16 @@ Utf8Reading ReadUtf8(std::string_view bytes) {
     // ICU's macros index with int32_t; a larger text is refused by the readers long before.
     const auto length = static_cast<int32_t>(bytes.size());
     for (int32_t i = 0; i < length;) {
+        // Runs of ASCII, nearly the whole of a data file, eight bytes at a time.
+        while (i + 8 <= length) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0)
+                break;
+            i += 8;
+        }
+        if (i >= length)
+            break;
         if (s[i] < 0x80) {
             ++i;
             continue;

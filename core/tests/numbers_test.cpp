@@ -359,6 +359,32 @@ const MaskCase kMaskEdges[] = {
     {kNaN, "0.000", "nan"},
 };
 
+// Everyday values are laid out in integer arithmetic; the digit-string route lays out the rest.
+// Both must give the same text for every mask the windows use, across magnitudes, at exact
+// halves and where rounding carries into a new digit.
+TEST(FormatMask, IntegerRouteMatchesTheDigitRoute) {
+    const std::string_view masks[] = {"######.##0", "######0.##0", "#####0.###0", "####0.###0",
+                                      "######0.###0", "0.0000", "0.000", "0.00", "0.00000",
+                                      "0.000000", "00", "#####0.#0", "######.###", "#", "0",
+                                      "0.", ".00", "#.##############0", "0.0000000000000000000"};
+    std::mt19937_64 random(13);
+    std::vector<double> values = {0.5, 0.05, 0.0005, 0.00049999999999999999, 9.9995, 99999.9995,
+                                  -0.0004, -0.0005, 123456.7895, 1e-7, 9.99e18, 1e15, 1e14 + 0.5};
+    for (int i = 0; i < 100000; ++i) {
+        const double mantissa = 1 + static_cast<double>(random() >> 12) / 4503599627370496.0;
+        const double v = std::ldexp(mantissa, static_cast<int>(random() % 80) - 30);
+        values.push_back(random() % 2 ? v : -v);
+        // Decimals that end in 5 just past where a mask rounds.
+        values.push_back(static_cast<double>(random() % 100000000) / 10000 + 0.00005);
+        values.push_back(-static_cast<double>(random() % 1000000) / 1000 - 0.0005);
+    }
+    for (const double v : values)
+        for (const std::string_view mask : masks) {
+            ASSERT_EQ(core::FormatMask(v, mask), core::detail::FormatMaskByDigits(v, mask))
+                << std::hexfloat << v << " " << mask;
+        }
+}
+
 TEST(FormatMask, EdgeCases) {
     for (const auto &c : kMaskEdges) {
         SCOPED_TRACE(testing::Message() << c.value << " through \"" << c.mask << '"');
