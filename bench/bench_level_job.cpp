@@ -8,7 +8,7 @@
 // CPU time is the process's, every thread of it: CHOLMOD may hand work to OpenMP threads, in
 // the job and in the yardstick alike.
 #include "bench/bench_support.h"
-#include "core/field_source.h"
+#include "core/memory_field_source.h"
 #include "core/numbers.h"
 #include "levelling/level_io.h"
 #include "levelling/level_precision.h"
@@ -87,33 +87,6 @@ NetworkText MakeNetwork(Shape shape, int unknownCount) {
     return text;
 }
 
-class TextSource : public core::FieldSource {
-public:
-    explicit TextSource(const std::string &text) : text_(text) {}
-    bool AtEnd() const override { return next_ >= text_.size(); }
-    std::string ReadField() override { return ReadLine(); }
-    std::string ReadLine() override {
-        std::size_t end = text_.find('\n', next_);
-        if (end == std::string::npos)
-            end = text_.size();
-        std::string line = text_.substr(next_, end - next_);
-        next_ = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        return line;
-    }
-    void SkipBlankLines() override {}
-    std::size_t LinesAhead() const override {
-        return static_cast<std::size_t>(
-            std::count(text_.begin() + static_cast<std::ptrdiff_t>(std::min(next_, text_.size())),
-                       text_.end(), '\n'));
-    }
-
-private:
-    const std::string &text_;
-    std::size_t next_ = 0;
-};
-
 // CPU milliseconds of the process so far, every thread's.
 double CpuMs() {
     timespec t{};
@@ -128,7 +101,7 @@ ReadAndNumber(const NetworkText &text,
               shui_calc::ReportText report = shui_calc::ReportText::Skipped,
               std::string *summary = nullptr, double *textMs = nullptr) {
     const double at = textMs != nullptr ? CpuMs() : 0;
-    TextSource knownSource(text.known), obsSource(text.observations);
+    core::MemoryFieldSource knownSource(text.known), obsSource(text.observations);
     auto known = level_io::ReadNetworkText(knownSource);
     auto obs = level_io::ReadNetworkText(obsSource);
     if (core::FaultOf(known) || core::FaultOf(obs))

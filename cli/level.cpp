@@ -3,7 +3,7 @@
 // window's whole report with its precision block on request.
 #include "cli/jobs.h"
 
-#include "core/field_source.h"
+#include "core/memory_field_source.h"
 #include "core/text_codec.h"
 #include "levelling/dini_calc.h"
 #include "levelling/level_class.h"
@@ -33,31 +33,6 @@ const std::string_view kLevelUsage =
     "  再按 OBS 中首次出现的顺序列出未知点；多余观测数为 0 时 sigma 为空\n";
 
 namespace {
-
-// A raw file's lines, for the dini conversion, which reads the layout of each line itself.
-class LineSource : public core::FieldSource {
-public:
-    explicit LineSource(std::string text) : text_(std::move(text)) {}
-    bool AtEnd() const override { return next_ >= text_.size(); }
-    std::string ReadField() override { return ReadLine(); }
-    std::string ReadLine() override {
-        if (AtEnd())
-            return {};
-        std::size_t end = text_.find('\n', next_);
-        if (end == std::string::npos)
-            end = text_.size();
-        std::string line = text_.substr(next_, end - next_);
-        next_ = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        return line;
-    }
-    void SkipBlankLines() override {}
-
-private:
-    std::string text_;
-    std::size_t next_ = 0;
-};
 
 std::optional<std::string> ReadRaw(const std::string &path, Context &ctx) {
     std::error_code error;
@@ -177,7 +152,7 @@ int RunLevel(const std::vector<std::string> &args, Context &ctx) {
         const auto raw = ReadRaw(*options->Value("--dini"), ctx);
         if (!raw)
             return kFault;
-        LineSource source(*raw);
+        core::MemoryFieldSource source(*raw);
         dini_calc::SetupItems items;
         const auto outcome = dini_calc::ConvertFile(source, items);
         if (const dini_calc::Fault *fault = core::FaultOf(outcome)) {

@@ -2,7 +2,7 @@
 #include "core/finite.h"
 #include "core/text_codec.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/memory_field_source.h"
+#include "core/memory_field_source.h"
 #include "levelling/dini_calc.h"
 
 #include <cstdint>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::optional<std::string> text = core::DecodeToUtf8(bytes);
     FUZZ_CHECK(text.has_value());
     const bool utf8 = fuzz::IsUtf8(*text);
-    fuzz::MemoryFieldSource source(*text);
+    core::MemoryFieldSource source(*text);
     dini_calc::SetupItems items;
     const dini_calc::Outcome<dini_calc::ConvertedFile> outcome =
         dini_calc::ConvertFile(source, items);

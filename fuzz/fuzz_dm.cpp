@@ -3,7 +3,7 @@
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/memory_field_source.h"
+#include "core/memory_field_source.h"
 #include "tunnel/dm_calc.h"
 
 #include <cmath>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const std::optional<std::string> text = core::DecodeToUtf8(bytes);
     FUZZ_CHECK(text.has_value());
-    fuzz::MemoryFieldSource source(*text);
+    core::MemoryFieldSource source(*text);
     dm_calc::PointTable table{};
     const dm_calc::PortalRead read = dm_calc::ReadPortal(source, table);
     FUZZ_CHECK(read.records.size() <= dm_calc::kPoints);

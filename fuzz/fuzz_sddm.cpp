@@ -1,7 +1,7 @@
 // fuzz_sddm: the shield-tunnel section file reader and its report lines over any file.
 #include "core/text_codec.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/memory_field_source.h"
+#include "core/memory_field_source.h"
 #include "tunnel/sddm_calc.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const std::optional<std::string> text = core::DecodeToUtf8(bytes);
     FUZZ_CHECK(text.has_value());
-    fuzz::MemoryFieldSource source(*text);
+    core::MemoryFieldSource source(*text);
     const sddm_calc::SectionsRead read = sddm_calc::ReadSections(source);
     // One report line per complete section, each ended by CR LF (a label never holds a LF).
     FUZZ_CHECK(read.sections >= 0);

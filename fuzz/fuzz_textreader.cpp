@@ -3,7 +3,7 @@
 // lines and fields in any order of calls, or the other targets would fuzz a different reader.
 #include "core/text_codec.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/memory_field_source.h"
+#include "core/memory_field_source.h"
 #include "platform/automation.h"
 #include "platform/text_field_source.h"
 #include "platform/textfile.h"
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(reader.Open(nullptr, QString::fromStdString(path)));
     platform::TextFieldSource real(reader);
     // Fed the text the reader holds, so what is compared below is the splitting alone.
-    fuzz::MemoryFieldSource memory(shown->toStdString());
+    core::MemoryFieldSource memory(shown->toStdString());
 
     // A script of nothing but skips would never reach the end.
     bool reads = false;

@@ -2,7 +2,7 @@
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/memory_field_source.h"
+#include "core/memory_field_source.h"
 #include "tools/zbzh_calc.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const std::optional<std::string> text = core::DecodeToUtf8(bytes);
     FUZZ_CHECK(text.has_value());
-    fuzz::MemoryFieldSource source(*text);
+    core::MemoryFieldSource source(*text);
     zbzh_calc::PointList list(orientation);
     zbzh_calc::ReadPointFile(source, list);
 

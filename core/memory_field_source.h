@@ -1,18 +1,20 @@
-// memory_field_source: a data file held in memory as the program's field source, for the fuzz
-// targets, which must feed the calculations' file readers without the user-interface toolkit.
-// It splits lines and fields exactly as platform::TextReader does (the textreader target checks
-// that against the reader itself), over the UTF-8 text core::DecodeToUtf8 makes of the bytes.
+// memory_field_source: a data file held in memory as a field source, for the command line
+// (which reads its files whole), the fuzz targets and the benchmarks, none of which may need the
+// user-interface toolkit. It splits lines and fields exactly as platform::TextReader does (the
+// textreader fuzz target checks that against the reader itself), over UTF-8 text such as
+// core::DecodeToUtf8 makes of a file's bytes.
 #pragma once
 
 #include "core/field_source.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace fuzz {
+namespace core {
 
-class MemoryFieldSource : public core::FieldSource {
+class MemoryFieldSource : public FieldSource {
 public:
     // `text` is already decoded (UTF-8). Every separator the reader knows is ASCII, and no byte
     // of a multi-byte UTF-8 character is, so splitting bytes splits characters the same way.
@@ -72,6 +74,14 @@ public:
         }
     }
 
+    std::size_t LinesAhead() const override {
+        if (AtEnd())
+            return 0;
+        const std::string_view rest = std::string_view(text_).substr(pos_);
+        return static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) +
+               (rest.back() == '\n' ? 0 : 1);
+    }
+
     std::size_t Position() const { return pos_; }
 
 private:
@@ -87,4 +97,4 @@ private:
     std::size_t pos_ = 0;
 };
 
-} // namespace fuzz
+} // namespace core
