@@ -405,6 +405,7 @@ BENCHMARK(BM_HeightsOnlyJobCorridor)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StagesLattice)
     ->Arg(2000)
+    ->Arg(50000)
     ->Arg(200000)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

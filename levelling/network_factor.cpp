@@ -256,7 +256,12 @@ void Factor::Impl::SupernodalSelectedInverse() {
         else
             lj.topRows(k).triangularView<Eigen::Lower>().solveInPlace(linv);
         if (m == 0) {
-            zj.topRows(k).noalias() = linv.transpose() * linv;
+            // A root of the elimination tree: on a lattice the largest block of all.
+            if (large)
+                cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, k, k, k, 1.0, linv.data(), k,
+                            linv.data(), k, 0.0, zj.data(), ns);
+            else
+                zj.topRows(k).noalias() = linv.transpose() * linv;
             continue;
         }
         MatrixMap lambda(lambdaStore.data(), m, k);
@@ -414,11 +419,26 @@ std::optional<double> Factor::InverseAt(int i, int j) const {
 }
 
 std::vector<double> Factor::InverseDiagonal() const {
-    std::vector<double> diagonal(impl_->place.size());
-    for (std::size_t i = 0; i < diagonal.size(); ++i) {
-        const auto q = InverseAt(static_cast<int>(i), static_cast<int>(i));
-        diagonal[i] = *q;
+    const Impl &f = *impl_;
+    const std::size_t n = f.place.size();
+    // In the factor's order first, column by column, then back to the network's.
+    std::vector<double> ordered(n);
+    if (!f.L->is_super) {
+        ordered = f.zDiagonal;
+    } else {
+        const int *super = f.Super();
+        const int *pi = f.Pi();
+        const int *px = f.Px();
+        for (int s = 0; s < f.Supernodes(); ++s) {
+            const int first = super[s], rows = pi[s + 1] - pi[s];
+            for (int c = 0; c < super[s + 1] - first; ++c)
+                ordered[static_cast<std::size_t>(first + c)] =
+                    f.z[px[s] + static_cast<std::size_t>(c) * rows + c];
+        }
     }
+    std::vector<double> diagonal(n);
+    for (std::size_t i = 0; i < n; ++i)
+        diagonal[i] = ordered[static_cast<std::size_t>(f.place[i])];
     return diagonal;
 }
 
