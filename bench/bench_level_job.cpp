@@ -21,9 +21,10 @@
 #include <QScrollBar>
 
 #include <cholmod.h>
-#include <omp.h>
 
 #include <benchmark/benchmark.h>
+
+extern "C" void omp_set_max_active_levels(int levels);
 
 #include <algorithm>
 #include <cmath>

@@ -6,10 +6,13 @@
 
 #include <cblas.h>
 #include <cholmod.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
+
+// The OpenMP runtime's call (libgomp, which CHOLMOD is built with); declared here so that
+// no compiler's OpenMP headers are needed.
+extern "C" void omp_set_max_active_levels(int levels);
 
 namespace network_factor {
 
