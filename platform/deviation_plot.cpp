@@ -42,7 +42,7 @@ void DrawPanel(QPainter &p, const QRectF &area, const QString &title, const QStr
         p.drawLine(frame.At(frame.X().lo, t), frame.At(frame.X().hi, t));
     p.setPen(QPen(Qt::gray, px));
     p.drawLine(frame.At(frame.X().lo, 0), frame.At(frame.X().hi, 0));
-    std::vector<QPointF> drawn;
+    std::vector<QPointF> drawn, beyondLimit;
     std::vector<LegendEntry> legend;
     int over = 0;
     for (std::size_t k = 0; k < data.series.size(); ++k) {
@@ -76,6 +76,8 @@ void DrawPanel(QPainter &p, const QRectF &area, const QString &title, const QStr
             p.setBrush(beyond ? QBrush(Qt::red) : QBrush(Qt::white));
             const double r = (beyond ? 3.5 : 2.5) * px;
             drawn.push_back(frame.At(points[i].chainage, v));
+            if (beyond)
+                beyondLimit.push_back(drawn.back());
             p.drawEllipse(drawn.back(), r, r);
         }
         legend.push_back({pen, Qt::NoBrush, data.series[k].name + kind});
@@ -87,7 +89,16 @@ void DrawPanel(QPainter &p, const QRectF &area, const QString &title, const QStr
         legend.push_back(
             {QPen(Qt::red, px), QBrush(Qt::red), QStringLiteral("超限 %1 点").arg(over),
              [px](QPainter &pp, const QPointF &c) { pp.drawEllipse(c, 3.5 * px, 3.5 * px); }});
-    DrawLegendBox(p, frame.Inner(), legend, drawn);
+    // The points over the limit are what the chart is read for: the legend stays off them, and
+    // any it cannot leave clear are drawn again over it.
+    const QRectF legendBox = DrawLegendBox(p, frame.Inner(), legend, drawn, beyondLimit);
+    p.save();
+    p.setPen(QPen(Qt::red, px));
+    p.setBrush(QBrush(Qt::red));
+    for (const QPointF &at : beyondLimit)
+        if (legendBox.adjusted(-4 * px, -4 * px, 4 * px, 4 * px).contains(at))
+            p.drawEllipse(at, 3.5 * px, 3.5 * px);
+    p.restore();
     if (values.empty)
         frame.Note(QStringLiteral("（无偏差数据）"));
 }

@@ -243,7 +243,7 @@ QRectF DrawNote(QPainter &p, const QRectF &inner, const QString &text, int line)
 }
 
 QRectF DrawLegendBox(QPainter &p, const QRectF &inner, const std::vector<LegendEntry> &entries,
-                     const std::vector<QPointF> &avoid) {
+                     const std::vector<QPointF> &avoid, const std::vector<QPointF> &keepClear) {
     if (entries.empty())
         return {};
     const double px = Px(p);
@@ -263,11 +263,16 @@ QRectF DrawLegendBox(QPainter &p, const QRectF &inner, const std::vector<LegendE
         QRectF(QPointF(inner.right() - m - size.width(), inner.bottom() - m - size.height()),
                size)};
     QRectF box = corners[0];
-    std::size_t fewest = avoid.size() + 1;
+    // One point kept clear weighs more than every other point together.
+    const std::size_t keepWeight = avoid.size() + 1;
+    std::size_t fewest = keepWeight * (keepClear.size() + 1);
     for (const QRectF &corner : corners) {
+        const QRectF reach = corner.adjusted(-4 * px, -4 * px, 4 * px, 4 * px);
         std::size_t covered = 0;
         for (const QPointF &q : avoid)
-            covered += corner.adjusted(-4 * px, -4 * px, 4 * px, 4 * px).contains(q) ? 1 : 0;
+            covered += reach.contains(q) ? 1 : 0;
+        for (const QPointF &q : keepClear)
+            covered += reach.contains(q) ? keepWeight : 0;
         if (covered < fewest) {
             fewest = covered;
             box = corner;

@@ -60,10 +60,13 @@ struct LegendEntry {
     std::function<void(QPainter &, const QPointF &)> symbol = {};
 };
 
-// The legend in the corner of `inner` that covers the fewest of `avoid` (device points of the
-// drawing), the top left when several tie; its box.
+// The legend in the corner of `inner` that covers the fewest of `keepClear` (points that must
+// stay in sight, such as those over a limit), then the fewest of `avoid` (device points of the
+// drawing), the top left when several tie; its box. A caller redraws over the box whatever of
+// `keepClear` no corner could leave clear.
 QRectF DrawLegendBox(QPainter &painter, const QRectF &inner,
-                     const std::vector<LegendEntry> &entries, const std::vector<QPointF> &avoid);
+                     const std::vector<LegendEntry> &entries, const std::vector<QPointF> &avoid,
+                     const std::vector<QPointF> &keepClear = {});
 
 // Names set beside their points without overlapping one another, the legend or the frame:
 // each goes to the first free place around its point (right above, right below, left above,

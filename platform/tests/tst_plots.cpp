@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,39 @@ int RedBlocks(const QImage &image) {
             n += all ? 1 : 0;
         }
     return n;
+}
+
+// Filled red markers counted apart: the groups of touching 3 × 3 red blocks.
+int RedMarkers(const QImage &image) {
+    const int w = image.width(), h = image.height();
+    std::vector<char> block(static_cast<std::size_t>(w * h), 0);
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 1; x + 1 < w; ++x) {
+            bool all = true;
+            for (int dy = -1; dy <= 1 && all; ++dy)
+                for (int dx = -1; dx <= 1 && all; ++dx)
+                    all = IsRed(image.pixel(x + dx, y + dy));
+            block[static_cast<std::size_t>(y * w + x)] = all ? 1 : 0;
+        }
+    int groups = 0;
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (block[static_cast<std::size_t>(start)] != 1)
+            continue;
+        ++groups;
+        stack.assign(1, start);
+        block[static_cast<std::size_t>(start)] = 2;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            for (const int next : {at - 1, at + 1, at - w, at + w})
+                if (next >= 0 && next < w * h && block[static_cast<std::size_t>(next)] == 1) {
+                    block[static_cast<std::size_t>(next)] = 2;
+                    stack.push_back(next);
+                }
+        }
+    }
+    return groups;
 }
 
 bool NotWhite(QRgb c) { return c != qRgb(255, 255, 255); }
@@ -95,6 +129,7 @@ private slots:
     void networkLayoutIsDeterministic();
     void largeNetworkIsCapped();
     void deviationBandAndPointsOverIt();
+    void legendLeavesOverLimitPointsInSight();
     void ringResidualsInTheRingsPlane();
     void residualTexts_data();
     void residualTexts();
@@ -219,6 +254,25 @@ void TestPlots::deviationBandAndPointsOverIt() {
     QVERIFY(CountIf(a, band) > 10000); // both panels carry the band
     QCOMPARE(RedBlocks(a), 0);
     QVERIFY(RedBlocks(b) > 0);
+}
+
+// Every corner of the chart holds points over the limit, the top left the fewest: the legend
+// goes there, and the point under it must still be seen, as its own red marker beside the
+// legend's sample.
+void TestPlots::legendLeavesOverLimitPointsInSight() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    platform::DeviationData data{QStringLiteral("盾构"), 40, {}};
+    data.series = {{QStringLiteral("盾尾"),
+                    {{100, 90, nan},
+                     {197, 90, nan},
+                     {200, 85, nan},
+                     {150, 0, nan},
+                     {100, -90, nan},
+                     {103, -85, nan},
+                     {197, -90, nan},
+                     {200, -85, nan}}}};
+    const QImage image = Render(data, platform::DrawDeviations);
+    QCOMPARE(RedMarkers(image), 7 + 1);
 }
 
 void TestPlots::ringResidualsInTheRingsPlane() {
