@@ -211,8 +211,8 @@ void BM_ApproximateHeights(benchmark::State &state) {
 // assembled (lower triangle), ordered by AMD, factored, solved. The factor's size is returned.
 long long CholmodHeights(const shui_calc::LevellingNetwork &net, cholmod_common &common) {
     const int t = net.UnknownCount;
-    cholmod_triplet *T = cholmod_allocate_triplet(t, t, static_cast<size_t>(net.ObsCount) * 3,
-                                                  -1, CHOLMOD_REAL, &common);
+    cholmod_triplet *T = cholmod_allocate_triplet(t, t, static_cast<size_t>(net.ObsCount) * 3, -1,
+                                                  CHOLMOD_REAL, &common);
     auto *Ti = static_cast<int *>(T->i);
     auto *Tj = static_cast<int *>(T->j);
     auto *Tx = static_cast<double *>(T->x);
@@ -228,8 +228,7 @@ long long CholmodHeights(const shui_calc::LevellingNetwork &net, cholmod_common 
         const int to = net.ObsTo[j] - net.KnownCount - 1;
         const int from = net.ObsFrom[j] - net.KnownCount - 1;
         const double w = 1 / net.ObsDist[j];
-        const double l =
-            -(net.PointH[net.ObsTo[j]] - net.PointH[net.ObsFrom[j]] - net.ObsDh[j]);
+        const double l = -(net.PointH[net.ObsTo[j]] - net.PointH[net.ObsFrom[j]] - net.ObsDh[j]);
         if (to >= 0) {
             add(to, to, w);
             u[to] += w * l;

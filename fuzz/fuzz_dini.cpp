@@ -1,8 +1,8 @@
 // fuzz_dini: the dini level's raw-file conversion over any file, fed as the window feeds it.
 #include "core/finite.h"
+#include "core/memory_field_source.h"
 #include "core/text_codec.h"
 #include "fuzz/fuzz_support.h"
-#include "core/memory_field_source.h"
 #include "levelling/dini_calc.h"
 
 #include <cstdint>

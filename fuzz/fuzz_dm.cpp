@@ -1,9 +1,9 @@
 // fuzz_dm: the portal file reader, the two ring fits and the worksheet over any file, as the dm
 // window reads and computes it.
+#include "core/memory_field_source.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "fuzz/fuzz_support.h"
-#include "core/memory_field_source.h"
 #include "tunnel/dm_calc.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // fuzz_sddm: the shield-tunnel section file reader and its report lines over any file.
+#include "core/memory_field_source.h"
 #include "core/text_codec.h"
 #include "fuzz/fuzz_support.h"
-#include "core/memory_field_source.h"
 #include "tunnel/sddm_calc.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // fuzz_textreader: the windows' text reader (Qt) against the in-memory field source the other
 // targets feed the file readers with: both must decode any file alike and hand out the same
 // lines and fields in any order of calls, or the other targets would fuzz a different reader.
+#include "core/memory_field_source.h"
 #include "core/text_codec.h"
 #include "fuzz/fuzz_support.h"
-#include "core/memory_field_source.h"
 #include "platform/automation.h"
 #include "platform/text_field_source.h"
 #include "platform/textfile.h"

@@ -1,8 +1,8 @@
 // fuzz_zbzh: the coordinate transformation's data-file reader and result list over any file.
+#include "core/memory_field_source.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "fuzz/fuzz_support.h"
-#include "core/memory_field_source.h"
 #include "tools/zbzh_calc.h"
 
 #include <algorithm>

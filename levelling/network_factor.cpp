@@ -249,13 +249,13 @@ void Factor::Impl::SupernodalSelectedInverse() {
         // Large blocks (the separators of a lattice) go to the BLAS the factorization itself
         // uses, whose kernels are tuned for the processor; the many small ones stay with
         // Eigen, where a library call would cost more than its arithmetic.
-        const bool large = static_cast<double>(m) * m * k + static_cast<double>(k) * k * k >
-                           kLargeBlockFlops;
+        const bool large =
+            static_cast<double>(m) * m * k + static_cast<double>(k) * k * k > kLargeBlockFlops;
         MatrixMap linv(linvStore.data(), k, k);
         linv.setIdentity();
         if (large)
-            cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasNoTrans, CblasNonUnit, k, k,
-                        1.0, lj.data(), ns, linv.data(), k);
+            cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasNoTrans, CblasNonUnit, k, k, 1.0,
+                        lj.data(), ns, linv.data(), k);
         else
             lj.topRows(k).triangularView<Eigen::Lower>().solveInPlace(linv);
         if (m == 0) {

@@ -7,9 +7,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <cstdint>
 #include <limits>
 #include <optional>
 #include <random>
@@ -363,13 +363,30 @@ const MaskCase kMaskEdges[] = {
 // Both must give the same text for every mask the windows use, across magnitudes, at exact
 // halves and where rounding carries into a new digit.
 TEST(FormatMask, IntegerRouteMatchesTheDigitRoute) {
-    const std::string_view masks[] = {"######.##0", "######0.##0", "#####0.###0", "####0.###0",
-                                      "######0.###0", "0.0000", "0.000", "0.00", "0.00000",
-                                      "0.000000", "00", "#####0.#0", "######.###", "#", "0",
-                                      "0.", ".00", "#.##############0", "0.0000000000000000000"};
+    const std::string_view masks[] = {"######.##0",
+                                      "######0.##0",
+                                      "#####0.###0",
+                                      "####0.###0",
+                                      "######0.###0",
+                                      "0.0000",
+                                      "0.000",
+                                      "0.00",
+                                      "0.00000",
+                                      "0.000000",
+                                      "00",
+                                      "#####0.#0",
+                                      "######.###",
+                                      "#",
+                                      "0",
+                                      "0.",
+                                      ".00",
+                                      "#.##############0",
+                                      "0.0000000000000000000"};
     std::mt19937_64 random(13);
-    std::vector<double> values = {0.5, 0.05, 0.0005, 0.00049999999999999999, 9.9995, 99999.9995,
-                                  -0.0004, -0.0005, 123456.7895, 1e-7, 9.99e18, 1e15, 1e14 + 0.5};
+    std::vector<double> values = {0.5,         0.05,       0.0005,  0.00049999999999999999,
+                                  9.9995,      99999.9995, -0.0004, -0.0005,
+                                  123456.7895, 1e-7,       9.99e18, 1e15,
+                                  1e14 + 0.5};
     for (int i = 0; i < 100000; ++i) {
         const double mantissa = 1 + static_cast<double>(random() >> 12) / 4503599627370496.0;
         const double v = std::ldexp(mantissa, static_cast<int>(random() % 80) - 30);
@@ -454,8 +471,16 @@ TEST(ToDecimal15, AgreesWithTheCorrectlyRoundedFifteenDigits) {
         const int exponent = digits.empty() ? 0 : std::stoi(text.substr(e + 1));
         return std::pair{digits, exponent};
     };
-    std::vector<double> values = {0.0, -0.0, 1.0, 0.1, 1e-300, 5e-324, 2.2250738585072014e-308,
-                                  1.7976931348623157e308, 123456789012345.6, 0.3 - 0.1};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  0.1,
+                                  1e-300,
+                                  5e-324,
+                                  2.2250738585072014e-308,
+                                  1.7976931348623157e308,
+                                  123456789012345.6,
+                                  0.3 - 0.1};
     std::mt19937_64 random(20261213);
     for (int i = 0; i < 200000; ++i) {
         std::uint64_t bits = random();

@@ -3,7 +3,7 @@
 #include "levelling/level_io.h"
 #include "levelling/station_check.h"
 
-#include "core/field_source.h"
+#include "core/memory_field_source.h"
 #include "core/numbers.h"
 
 #include <gtest/gtest.h>
@@ -20,30 +20,8 @@ using level_io::ObservationLine;
 
 namespace {
 
-// A file's text as the program's text reader hands it over: line by line, ends removed.
-class TextSource : public core::FieldSource {
-public:
-    explicit TextSource(const std::string &text) {
-        std::string line;
-        std::istringstream in(text);
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines_.push_back(line);
-        }
-    }
-    bool AtEnd() const override { return next_ == lines_.size(); }
-    std::string ReadField() override { return ReadLine(); }
-    std::string ReadLine() override { return AtEnd() ? std::string() : lines_[next_++]; }
-    void SkipBlankLines() override {}
-
-private:
-    std::vector<std::string> lines_;
-    std::size_t next_ = 0;
-};
-
 level_io::Outcome<level_io::NetworkFile> Read(const std::string &text) {
-    TextSource source(text);
+    core::MemoryFieldSource source(text);
     return level_io::ReadNetworkText(source);
 }
 

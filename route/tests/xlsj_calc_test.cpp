@@ -1,5 +1,6 @@
 // The design alignment window's texts: tables and files read into a design, with the field that
 // is wrong named; the alignment file written and read back; the conversion and stake tables.
+#include "core/memory_field_source.h"
 #include "route/xlsj_calc.h"
 
 #include <gtest/gtest.h>
@@ -12,27 +13,6 @@ namespace {
 using xlsj_calc::DesignTexts;
 using xlsj_calc::Kind;
 using xlsj_calc::Rows;
-
-// A file's text as the file readers see it.
-class StringSource : public core::FieldSource {
-public:
-    explicit StringSource(std::string text) : text_(std::move(text)) {}
-    bool AtEnd() const override { return pos_ >= text_.size(); }
-    std::string ReadField() override { return ReadLine(); }
-    std::string ReadLine() override {
-        const auto end = text_.find('\n', pos_);
-        std::string line = text_.substr(pos_, end == std::string::npos ? end : end - pos_);
-        pos_ = end == std::string::npos ? text_.size() : end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        return line;
-    }
-    void SkipBlankLines() override {}
-
-private:
-    std::string text_;
-    std::size_t pos_ = 0;
-};
 
 DesignTexts Route() {
     DesignTexts t;
@@ -124,12 +104,13 @@ TEST(XlsjFiles, SplitsFieldsAsSpreadsheetsAndEditorsWriteThem) {
 }
 
 TEST(XlsjFiles, ReadsRowsSkippingCommentsAndAHeader) {
-    StringSource source("交点,X,Y,R\r\n# 设计院 2024\r\n\r\nQD,１００,200\r\nJD1,300,400,500\r\n");
+    core::MemoryFieldSource source(
+        "交点,X,Y,R\r\n# 设计院 2024\r\n\r\nQD,１００,200\r\nJD1,300,400,500\r\n");
     const Rows rows = xlsj_calc::ReadRows(source, {1, 2});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (xlsj_calc::Row{"QD", "100", "200"}));
     // A chainage in a numeric column is no header.
-    StringSource profile("K0+100,12.5\r\n");
+    core::MemoryFieldSource profile("K0+100,12.5\r\n");
     EXPECT_EQ(xlsj_calc::ReadRows(profile, {0, 1}).size(), 1u);
 }
 
@@ -140,7 +121,7 @@ TEST(XlsjFiles, AlignmentFileRoundTrip) {
     t.profile = {{"K10+000", "21"}, {"K10+800", "25", "5000"}};
     const std::string text = xlsj_calc::AlignmentFileText(t);
     EXPECT_NE(text.find("\r\n[交点]\r\n\"Q D\",3500000.000,500000.000\r\n"), std::string::npos);
-    StringSource source(text);
+    core::MemoryFieldSource source(text);
     const auto read = xlsj_calc::ReadAlignmentFile(source);
     ASSERT_TRUE(core::ResultOf(read));
     const DesignTexts &back = *core::ResultOf(read);
@@ -151,7 +132,7 @@ TEST(XlsjFiles, AlignmentFileRoundTrip) {
     EXPECT_EQ(back.breaks, t.breaks);
     EXPECT_EQ(back.profile[1], t.profile[1]);
 
-    StringSource other("QD,1,2\r\n");
+    core::MemoryFieldSource other("QD,1,2\r\n");
     EXPECT_EQ(core::FaultOf(xlsj_calc::ReadAlignmentFile(other))->kind, Kind::BadFile);
 }
 

@@ -2,6 +2,7 @@
 // from the design axis come back as those deviations, with the shield's yaw and pitch, the
 // tolerance marks, and rings fitted from a ring-section file as the ring-section window fits
 // them.
+#include "core/memory_field_source.h"
 #include "route/xlsj_calc.h"
 #include "tunnel/dgdx_calc.h"
 #include "tunnel/sddm_calc.h"
@@ -163,40 +164,6 @@ TEST(DgdxRings, Refusals) {
     EXPECT_EQ(dgdx_calc::MessageOf(*core::FaultOf(shield)), "盾构表第1行“盾尾H”中没有数据，请检查");
 }
 
-// A ring-section file's text as the file readers see it, field by field and line by line.
-class StringSource : public core::FieldSource {
-public:
-    explicit StringSource(std::string text) : text_(std::move(text)) {}
-    bool AtEnd() const override { return pos_ >= text_.size(); }
-    std::string ReadField() override {
-        while (pos_ < text_.size() && text_[pos_] == ' ')
-            ++pos_;
-        std::string f;
-        while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n')
-            f += text_[pos_++];
-        if (pos_ < text_.size())
-            ++pos_;
-        if (!f.empty() && f.back() == '\r')
-            f.pop_back();
-        return f;
-    }
-    std::string ReadLine() override {
-        std::string l;
-        while (pos_ < text_.size() && text_[pos_] != '\n')
-            l += text_[pos_++];
-        if (pos_ < text_.size())
-            ++pos_;
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
-        return l;
-    }
-    void SkipBlankLines() override {}
-
-private:
-    std::string text_;
-    std::size_t pos_ = 0;
-};
-
 // Six points of a ring of radius r about a centre, in the plane square to the axis there.
 std::string Section(const alignment::Alignment &a, const std::string &label, double s,
                     double offset, double dv, double r) {
@@ -220,7 +187,7 @@ TEST(DgdxRings, RingsFromSectionsAsTheRingSectionWindowFitsThem) {
                              Section(a, "环102", 211.5, -0.040, 0.007, 2.745) +
                              "环103\r\n1,0,0,0\r\n2,0,0,0\r\n3,0,0,0\r\n4,0,0,0\r\n5,0,0,0\r\n"
                              "6,0,0,0\r\n";
-    StringSource source(file);
+    core::MemoryFieldSource source(file);
     const dgdx_calc::SectionRings rings = dgdx_calc::RingsFromSections(source);
     ASSERT_EQ(rings.rows.size(), 2u);
     EXPECT_EQ(rings.skipped, std::vector<std::string>{"环103"});
@@ -229,7 +196,7 @@ TEST(DgdxRings, RingsFromSectionsAsTheRingSectionWindowFitsThem) {
 
     // The ring-section window's own report of the same file, to its 0.001 m (and the 0.0001 m
     // of these rows).
-    StringSource again(file);
+    core::MemoryFieldSource again(file);
     const sddm_calc::SectionsRead report = sddm_calc::ReadSections(again);
     std::istringstream lines(report.lines);
     std::string line;
