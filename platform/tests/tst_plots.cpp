@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -39,32 +40,31 @@ int CountIf(const QImage &image, bool (*test)(QRgb)) {
     return n;
 }
 
-// A filled red marker: a 3 × 3 block of red, which no 1-pixel dashed line makes.
-int RedBlocks(const QImage &image) {
-    int n = 0;
-    for (int y = 1; y + 1 < image.height(); ++y)
-        for (int x = 1; x + 1 < image.width(); ++x) {
-            bool all = true;
-            for (int dy = -1; dy <= 1 && all; ++dy)
-                for (int dx = -1; dx <= 1 && all; ++dx)
-                    all = IsRed(image.pixel(x + dx, y + dy));
-            n += all ? 1 : 0;
-        }
-    return n;
-}
-
-// Filled red markers counted apart: the groups of touching 3 × 3 red blocks.
-int RedMarkers(const QImage &image) {
+// Where a filled red marker stands: the centres of 3 × 3 blocks of red, which no 1-pixel dashed
+// line makes. One flag a pixel, row by row.
+std::vector<char> RedBlockCentres(const QImage &image) {
     const int w = image.width(), h = image.height();
-    std::vector<char> block(static_cast<std::size_t>(w * h), 0);
+    std::vector<char> centre(static_cast<std::size_t>(w * h), 0);
     for (int y = 1; y + 1 < h; ++y)
         for (int x = 1; x + 1 < w; ++x) {
             bool all = true;
             for (int dy = -1; dy <= 1 && all; ++dy)
                 for (int dx = -1; dx <= 1 && all; ++dx)
                     all = IsRed(image.pixel(x + dx, y + dy));
-            block[static_cast<std::size_t>(y * w + x)] = all ? 1 : 0;
+            centre[static_cast<std::size_t>(y * w + x)] = all ? 1 : 0;
         }
+    return centre;
+}
+
+int RedBlocks(const QImage &image) {
+    const std::vector<char> centre = RedBlockCentres(image);
+    return static_cast<int>(std::count(centre.begin(), centre.end(), 1));
+}
+
+// Filled red markers counted apart: the groups of touching 3 × 3 red blocks.
+int RedMarkers(const QImage &image) {
+    const int w = image.width(), h = image.height();
+    std::vector<char> block = RedBlockCentres(image);
     int groups = 0;
     std::vector<int> stack;
     for (int start = 0; start < w * h; ++start) {
