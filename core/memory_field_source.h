@@ -82,8 +82,6 @@ public:
                (rest.back() == '\n' ? 0 : 1);
     }
 
-    std::size_t Position() const { return pos_; }
-
 private:
     void SkipPastSeparator() {
         const std::size_t size = text_.size();
